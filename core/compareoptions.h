@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QMetaType>
+#include <QtGlobal>
+
+namespace vexalo {
+
+enum CompareCriterion : int {
+    Time = 0,
+    Crc = 1,
+    Binary = 2,
+    Rules = 3,
+};
+
+struct CompareOptions {
+    int criterion = Time;
+    bool ignoreWhitespace = false;
+    bool ignoreLineEndings = false;
+    qint64 timeToleranceMs = 0;  // below 1 means 1000
+};
+
+} // namespace vexalo
+
+Q_DECLARE_METATYPE(vexalo::CompareOptions)

@@ -1,0 +1,274 @@
+#include "crc32.h"
+#include "localdatasource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include <unistd.h>
+
+using namespace vexalo;
+
+namespace {
+
+void put(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    f.write(data);
+}
+
+QByteArray get(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll();
+}
+
+QStringList names(const QVector<FileEntry>& entries)
+{
+    QStringList out;
+    for (const FileEntry& e : entries)
+        out << e.relativePath;
+    return out;
+}
+
+} // namespace
+
+class TestLocalDataSource : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString root() const { return m_dir.path(); }
+    QString at(const QString& rel) const { return m_dir.filePath(rel); }
+
+private slots:
+    void init()
+    {
+        QDir(root()).removeRecursively();
+        QDir().mkpath(root());
+    }
+
+    void rootIsCleaned()
+    {
+        LocalDataSource s(QStringLiteral("C:/data/./x/../y//"));
+        QCOMPARE(s.rootPath(), QStringLiteral("C:/data/y"));
+        QCOMPARE(LocalDataSource(QStringLiteral("/tmp//a/./b/")).rootPath(), QStringLiteral("/tmp/a/b"));
+    }
+
+    void listingOrderAndHidden()
+    {
+        put(at("b.txt"), "b");
+        put(at(".hidden"), "h");
+        put(at("A.txt"), "a");
+        QDir().mkpath(at("zdir"));
+        QDir().mkpath(at("adir/inner"));
+        put(at("adir/x.txt"), "x");
+        LocalDataSource s(root());
+        const auto top = s.listDirectory(QString());
+        QCOMPARE(names(top), (QStringList{"adir", "zdir", ".hidden", "A.txt", "b.txt"}));
+        QVERIFY(top[0].isDir);
+        QCOMPARE(top[0].fileName, QStringLiteral("adir"));
+        QCOMPARE(top[3].size, qint64(1));
+        QVERIFY(top[3].hash.isEmpty());
+        QCOMPARE(top[3].lastModified, QFileInfo(at("A.txt")).lastModified().toMSecsSinceEpoch());
+        QCOMPARE(names(s.listDirectory(QStringLiteral("adir"))), (QStringList{"adir/inner", "adir/x.txt"}));
+        QVERIFY(s.listDirectory(QStringLiteral("zdir")).isEmpty());
+        QVERIFY(s.listDirectory(QStringLiteral("nope")).isEmpty());
+    }
+
+    void listingAFileIsAnError()
+    {
+        put(at("f.txt"), "x");
+        LocalDataSource s(root());
+        QVERIFY_EXCEPTION_THROWN(s.listDirectory(QStringLiteral("f.txt")), DataSourceError);
+    }
+
+    void unreadableFolderIsAnError()
+    {
+        if (::geteuid() == 0)
+            QSKIP("permissions do not apply to root");
+        QDir().mkpath(at("locked"));
+        QFile::setPermissions(at("locked"), QFileDevice::WriteOwner);
+        LocalDataSource s(root());
+        bool threw = false;
+        try {
+            s.listDirectory(QStringLiteral("locked"));
+        } catch (const DataSourceError&) {
+            threw = true;
+        }
+        QFile::setPermissions(at("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(threw);
+    }
+
+    void emptyRootIsUnavailable()
+    {
+        LocalDataSource s{QString()};
+        QVERIFY(!s.isAvailable());
+        QVERIFY(LocalDataSource(root()).isAvailable());
+        QVERIFY_EXCEPTION_THROWN(s.listDirectory(QString()), DataSourceError);
+        QVERIFY_EXCEPTION_THROWN(s.writeFile(QStringLiteral("x.txt"), "x"), DataSourceError);
+        QVERIFY_EXCEPTION_THROWN(s.makePath(QStringLiteral("d"), true), DataSourceError);
+        QVERIFY_EXCEPTION_THROWN(s.removeFile(QStringLiteral("x.txt"), true), DataSourceError);
+        QVERIFY(s.readFile(QStringLiteral("CMakeLists.txt")).isEmpty());
+        QVERIFY(!s.fileInfo(QStringLiteral(".")).exists());
+        QVERIFY(s.fileHash(QStringLiteral("x")).isEmpty());
+    }
+
+    void fileInfoAndHash()
+    {
+        put(at("d/abc.txt"), "abc");
+        put(at("empty"), "");
+        LocalDataSource s(root());
+        const FileEntry e = s.fileInfo(QStringLiteral("d//abc.txt"));
+        QVERIFY(e.exists());
+        QCOMPARE(e.relativePath, QStringLiteral("d//abc.txt"));
+        QCOMPARE(e.fileName, QStringLiteral("abc.txt"));
+        QCOMPARE(e.size, qint64(3));
+        QVERIFY(!s.fileInfo(QString()).exists());
+        QVERIFY(!s.fileInfo(QStringLiteral("missing")).exists());
+        QCOMPARE(s.fileHash(QStringLiteral("d/abc.txt")), QStringLiteral("352441C2"));
+        QCOMPARE(s.fileHash(QStringLiteral("empty")), QStringLiteral("00000000"));
+        QCOMPARE(s.fileHash(QStringLiteral("missing")), QString());
+        QCOMPARE(s.readFile(QStringLiteral("d/abc.txt")), QByteArray("abc"));
+        QVERIFY(s.readFile(QStringLiteral("missing")).isEmpty());
+    }
+
+    void writeCreatesFoldersAndReplaces()
+    {
+        LocalDataSource s(root());
+        s.writeFile(QStringLiteral("new/deep/f.txt"), "one");
+        QCOMPARE(get(at("new/deep/f.txt")), QByteArray("one"));
+        s.writeFile(QStringLiteral("new/deep/f.txt"), "two2");
+        QCOMPARE(get(at("new/deep/f.txt")), QByteArray("two2"));
+        // No temporary file is left behind.
+        QCOMPARE(QDir(at("new/deep")).entryList(QDir::Files | QDir::Hidden), QStringList{"f.txt"});
+    }
+
+    void writeFailureIsReportedAndKeepsTheFolder()
+    {
+        QDir().mkpath(at("isdir"));
+        put(at("blocker"), "file");
+        LocalDataSource s(root());
+        QVERIFY_EXCEPTION_THROWN(s.writeFile(QStringLiteral("isdir"), "x"), DataSourceError);
+        QVERIFY(QFileInfo(at("isdir")).isDir());
+        QVERIFY_EXCEPTION_THROWN(s.writeFile(QStringLiteral("blocker/x.txt"), "x"), DataSourceError);
+        QCOMPARE(get(at("blocker")), QByteArray("file"));
+    }
+
+    void copyWithinAndAcrossSources()
+    {
+        put(at("left/a.txt"), "alpha");
+        auto left = std::make_shared<LocalDataSource>(at("left"));
+        auto right = std::make_shared<LocalDataSource>(at("right"));
+        left->copyTo(QStringLiteral("a.txt"), QStringLiteral("copy.txt"), nullptr);
+        QCOMPARE(get(at("left/copy.txt")), QByteArray("alpha"));
+        left->copyTo(QStringLiteral("a.txt"), QStringLiteral("x/y/a.txt"), right);
+        QCOMPARE(get(at("right/x/y/a.txt")), QByteArray("alpha"));
+        put(at("left/a.txt"), "beta!");
+        left->copyTo(QStringLiteral("a.txt"), QStringLiteral("x/y/a.txt"), right);
+        QCOMPARE(get(at("right/x/y/a.txt")), QByteArray("beta!"));
+    }
+
+    void failedCopyKeepsTheTarget_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("vanished source") << QStringLiteral("gone.txt");
+        QTest::newRow("source is a folder") << QStringLiteral("sub");
+    }
+    void failedCopyKeepsTheTarget()
+    {
+        QFETCH(QString, source);
+        QDir().mkpath(at("left/sub"));
+        put(at("right/t.txt"), "keep me");
+        auto left = std::make_shared<LocalDataSource>(at("left"));
+        auto right = std::make_shared<LocalDataSource>(at("right"));
+        QVERIFY_EXCEPTION_THROWN(left->copyTo(source, QStringLiteral("t.txt"), right), DataSourceError);
+        QCOMPARE(get(at("right/t.txt")), QByteArray("keep me"));
+        QCOMPARE(QDir(at("right")).entryList(QDir::Files | QDir::Hidden), QStringList{"t.txt"});
+    }
+
+    void copyOntoAFolderFails()
+    {
+        put(at("left/a.txt"), "alpha");
+        QDir().mkpath(at("right/a.txt/inside"));
+        auto left = std::make_shared<LocalDataSource>(at("left"));
+        auto right = std::make_shared<LocalDataSource>(at("right"));
+        QVERIFY_EXCEPTION_THROWN(left->copyTo(QStringLiteral("a.txt"), QStringLiteral("a.txt"), right),
+                                 DataSourceError);
+        QVERIFY(QFileInfo(at("right/a.txt/inside")).isDir());
+    }
+
+    void removeFileCases()
+    {
+        put(at("f.txt"), "x");
+        QDir().mkpath(at("d"));
+        LocalDataSource s(root());
+        s.removeFile(QStringLiteral("f.txt"), true);
+        QVERIFY(!QFileInfo::exists(at("f.txt")));
+        s.removeFile(QStringLiteral("f.txt"), true);  // already absent counts as removed
+        QVERIFY_EXCEPTION_THROWN(s.removeFile(QStringLiteral("d"), true), DataSourceError);
+        QVERIFY(QFileInfo(at("d")).isDir());
+    }
+
+    void makePathCases()
+    {
+        put(at("file"), "x");
+        LocalDataSource s(root());
+        s.makePath(QStringLiteral("p/q/r"), true);
+        QVERIFY(QFileInfo(at("p/q/r")).isDir());
+        s.makePath(QStringLiteral("p/q/r"), true);
+        QVERIFY_EXCEPTION_THROWN(s.makePath(QStringLiteral("file"), true), DataSourceError);
+        QVERIFY_EXCEPTION_THROWN(s.makePath(QStringLiteral("file/sub"), true), DataSourceError);
+    }
+
+    void removeDirectoryCases()
+    {
+        put(at("d/x/y.txt"), "y");
+        put(at("f.txt"), "x");
+        LocalDataSource s(root());
+        s.removeDirectory(QStringLiteral("d"), true);
+        QVERIFY(!QFileInfo::exists(at("d")));
+        s.removeDirectory(QStringLiteral("d"), true);
+        QVERIFY_EXCEPTION_THROWN(s.removeDirectory(QStringLiteral("f.txt"), true), DataSourceError);
+        QVERIFY(QFileInfo::exists(at("f.txt")));
+    }
+
+    // Removing a link to a folder removes the link and nothing behind it, at the top and inside.
+    void removeDirectoryNeverFollowsLinks()
+    {
+        put(at("outside/precious.txt"), "keep");
+        QDir().mkpath(at("root/tree"));
+        QVERIFY(QFile::link(at("outside"), at("root/link")));
+        QVERIFY(QFile::link(at("outside"), at("root/tree/inner-link")));
+        LocalDataSource s(at("root"));
+        s.removeDirectory(QStringLiteral("link"), true);
+        QVERIFY(!QFileInfo(at("root/link")).isSymLink());
+        QVERIFY(!QFileInfo::exists(at("root/link")));
+        QCOMPARE(get(at("outside/precious.txt")), QByteArray("keep"));
+        s.removeDirectory(QStringLiteral("tree"), true);
+        QVERIFY(!QFileInfo::exists(at("root/tree")));
+        QCOMPARE(get(at("outside/precious.txt")), QByteArray("keep"));
+        const auto listed = s.listDirectory(QString());
+        QVERIFY(listed.isEmpty());
+    }
+
+    void listingShowsLinks()
+    {
+        QDir().mkpath(at("target"));
+        QDir().mkpath(at("root"));
+        QVERIFY(QFile::link(at("target"), at("root/l")));
+        LocalDataSource s(at("root"));
+        const auto listed = s.listDirectory(QString());
+        QCOMPARE(listed.size(), 1);
+        QVERIFY(listed[0].isSymLink);
+        QVERIFY(listed[0].isDir);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocalDataSource)
+#include "tst_localdatasource.moc"

@@ -1,0 +1,9 @@
+#!/bin/sh
+# Runs one test program with its own HOME, XDG_CONFIG_HOME and TMPDIR, removed afterwards.
+set -u
+box=$(mktemp -d "${TMPDIR:-/tmp}/vexalo-test.XXXXXX") || exit 1
+mkdir -p "$box/home" "$box/config" "$box/tmp"
+HOME="$box/home" XDG_CONFIG_HOME="$box/config" TMPDIR="$box/tmp" "$@"
+rc=$?
+rm -rf "$box"
+exit $rc
