@@ -222,4 +222,11 @@ QString LocalDataSource::fileHash(const QString& relativePath) const
     return fileCrc32Text(absolutePath(relativePath));
 }
 
+QString LocalDataSource::canonicalPath(const QString& relativePath) const
+{
+    if (m_root.isEmpty())
+        return {};
+    return QFileInfo(absolutePath(relativePath)).canonicalFilePath();
+}
+
 } // namespace vexalo
