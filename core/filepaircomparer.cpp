@@ -14,7 +14,8 @@ constexpr qint64 kDefaultToleranceMs = 1000;
 
 QString textForRules(const QByteArray& bytes, const CompareOptions& options)
 {
-    static const QRegularExpression whitespace(QStringLiteral("\\s+"));
+    // One per thread: pairs are judged on several threads at once.
+    thread_local const QRegularExpression whitespace(QStringLiteral("\\s+"));
     QString text = QString::fromUtf8(bytes);
     if (options.ignoreLineEndings) {
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));

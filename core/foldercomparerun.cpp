@@ -1,6 +1,8 @@
 #include "foldercomparerun.h"
 
 #include <QHash>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <exception>
@@ -18,6 +20,15 @@ QString parentPath(const QString& path)
 {
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? QString() : path.left(slash);
+}
+
+// Left entries walked per block; the pairs of a block that need their content read are judged
+// in parallel.
+constexpr int kBlock = 256;
+
+bool readsContent(int criterion)
+{
+    return criterion == Crc || criterion == Binary || criterion == Rules;
 }
 
 const QString& nodeName(const CompareResult& node)
@@ -244,10 +255,23 @@ CompareResult FolderCompareRun::walkPair(const QString& leftPath, const QString&
     if (cancelled())
         return result;
 
-    QString leftError;
+    // The two listings are taken at the same time: the left one on the pool (run here instead
+    // when no thread has picked it up by the time it is needed), the right one on this thread.
+    struct Listing {
+        QVector<FileEntry> entries;
+        QString error;
+    };
+    const std::shared_ptr<DataSource> leftSource = m_settings.left;
+    QFuture<Listing> leftFuture = QtConcurrent::run(QThreadPool::globalInstance(), [leftSource, leftPath] {
+        Listing l;
+        l.entries = listSide(leftSource, leftPath, l.error);
+        return l;
+    });
     QString rightError;
-    const QVector<FileEntry> leftList = listSide(m_settings.left, leftPath, leftError);
     const QVector<FileEntry> rightList = listSide(m_settings.right, rightPath, rightError);
+    const Listing leftListing = leftFuture.result();
+    const QVector<FileEntry>& leftList = leftListing.entries;
+    const QString& leftError = leftListing.error;
     if (!leftError.isEmpty() || !rightError.isEmpty()) {
         // Without both listings nothing here is known to be one-sided.
         result.status = Error;
@@ -275,32 +299,69 @@ CompareResult FolderCompareRun::walkPair(const QString& leftPath, const QString&
 
     const int total = std::max(leftList.size(), rightList.size());
     const bool listOnly = m_settings.listOnly;
-    result.children.reserve(leftList.size() + rightList.size());
+    result.children.reserve(leftList.size() + int(std::count(paired.cbegin(), paired.cend(), false)));
+    // Left entries go in blocks: pairs of files whose judgement reads content are judged side by
+    // side on the pool first, then the block is walked in listing order.
+    const bool judgeAhead = !listOnly && readsContent(m_settings.options.criterion);
+    std::vector<QString> paths;
+    std::vector<char> kept;
+    std::vector<DiffStatus> judged;
+    std::vector<char> isJudged;
+    QVector<int> ahead;
     int handled = 0;
-    for (int i = 0; i < leftList.size(); ++i) {
-        if (cancelled())
-            break;
-        const FileEntry& entry = leftList.at(i);
-        const QString path = childPath(leftPath, entry.fileName);
-        if (!m_settings.filter.passes(path, entry.isDir))
-            continue;
-        CompareResult node;
-        node.left = entry;
-        if (partner.at(i) < 0) {
-            node.status = listOnly ? NotCompared : LeftOnly;
-            if (entry.isDir && expands(depth))
-                descendOneSide(node, LeftSide, path, depth + 1, leftTrail);
-        } else {
-            node.right = rightList.at(partner.at(i));
-            node.status = compareEntries(node.left, node.right);
-            if (node.left.isDir && node.right.isDir && expands(depth))
-                descendPair(node, path, childPath(rightPath, node.right.fileName), depth + 1, leftTrail,
-                            rightTrail);
+    for (int start = 0; start < leftList.size() && !cancelled(); start += kBlock) {
+        const int end = std::min(start + kBlock, leftList.size());
+        const int n = end - start;
+        paths.assign(size_t(n), QString());
+        kept.assign(size_t(n), 0);
+        judged.assign(size_t(n), Error);
+        isJudged.assign(size_t(n), 0);
+        ahead.clear();
+        for (int i = start; i < end; ++i) {
+            const FileEntry& entry = leftList.at(i);
+            QString& path = paths[size_t(i - start)];
+            path = childPath(leftPath, entry.fileName);
+            kept[size_t(i - start)] = m_settings.filter.passes(path, entry.isDir) ? 1 : 0;
+            if (judgeAhead && kept[size_t(i - start)] && partner.at(i) >= 0 && !entry.isDir
+                && !rightList.at(partner.at(i)).isDir)
+                ahead.append(i);
         }
-        result.children.append(std::move(node));
-        ++handled;
-        if (handled % 10 == 0 && m_progress)
-            m_progress(handled, total, QStringLiteral("对比 %1").arg(path));
+        if (ahead.size() > 1) {
+            DiffStatus* out = judged.data();
+            char* outJudged = isJudged.data();
+            QtConcurrent::blockingMap(ahead, [&](const int& i) {
+                if (cancelled())
+                    return;
+                out[i - start] = m_comparer.compare(leftList.at(i), rightList.at(partner.at(i)));
+                outJudged[i - start] = 1;
+            });
+        }
+        for (int i = start; i < end; ++i) {
+            if (cancelled())
+                break;
+            const size_t k = size_t(i - start);
+            if (!kept[k])
+                continue;
+            const FileEntry& entry = leftList.at(i);
+            const QString& path = paths[k];
+            CompareResult node;
+            node.left = entry;
+            if (partner.at(i) < 0) {
+                node.status = listOnly ? NotCompared : LeftOnly;
+                if (entry.isDir && expands(depth))
+                    descendOneSide(node, LeftSide, path, depth + 1, leftTrail);
+            } else {
+                node.right = rightList.at(partner.at(i));
+                node.status = isJudged[k] ? judged[k] : compareEntries(node.left, node.right);
+                if (node.left.isDir && node.right.isDir && expands(depth))
+                    descendPair(node, path, childPath(rightPath, node.right.fileName), depth + 1, leftTrail,
+                                rightTrail);
+            }
+            result.children.append(std::move(node));
+            ++handled;
+            if (handled % 10 == 0 && m_progress)
+                m_progress(handled, total, QStringLiteral("对比 %1").arg(path));
+        }
     }
 
     for (int j = 0; j < rightList.size(); ++j) {
@@ -320,6 +381,8 @@ CompareResult FolderCompareRun::walkPair(const QString& leftPath, const QString&
         result.children.append(std::move(node));
     }
 
+    if (result.children.capacity() > result.children.size() + 8)
+        result.children.squeeze();
     sortChildren(result.children);
     return result;
 }

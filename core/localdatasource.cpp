@@ -9,6 +9,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <limits>
 #include <memory>
 
 #include <dirent.h>
@@ -20,6 +22,7 @@ namespace vexalo {
 namespace {
 
 constexpr qint64 kCopyChunk = 1024 * 1024;
+constexpr qint64 kMaxReadSize = std::numeric_limits<int>::max() - 64;
 
 FileEntry entryFromInfo(const QFileInfo& info, const QString& relativePath)
 {
@@ -94,6 +97,10 @@ QString LocalDataSource::absolutePath(const QString& relativePath) const
 {
     if (relativePath.isEmpty())
         return m_root;
+    // QDir::absoluteFilePath without building a QDir: the root is already clean.
+    if (m_root.startsWith(QLatin1Char('/')) && !relativePath.startsWith(QLatin1Char('/')))
+        return m_root.endsWith(QLatin1Char('/')) ? QString(m_root + relativePath)
+                                                  : QString(m_root + QLatin1Char('/') + relativePath);
     return QDir(m_root).absoluteFilePath(relativePath);
 }
 
@@ -158,10 +165,37 @@ QByteArray LocalDataSource::readFile(const QString& relativePath) const
 {
     if (m_root.isEmpty())
         return {};
-    QFile file(absolutePath(relativePath));
-    if (!file.open(QIODevice::ReadOnly))
+    // One open, one fstat and reads to the end: what QFile::readAll gives, without its extra
+    // queries, since comparisons read many small files.
+    const int fd = ::open(QFile::encodeName(absolutePath(relativePath)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    return file.readAll();
+    struct stat st;
+    const bool sized = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+    // Room for one byte more than the size, so that the read that meets the end needs no growth.
+    qint64 capacity = sized ? std::min<qint64>(qint64(st.st_size) + 1, kMaxReadSize) : 16384;
+    QByteArray data;
+    qint64 used = 0;
+    for (;;) {
+        if (used == capacity) {
+            if (capacity == kMaxReadSize) {
+                used = 0;  // larger than a QByteArray can hold
+                break;
+            }
+            capacity = std::min(capacity * 2, kMaxReadSize);
+        }
+        if (data.size() != capacity)
+            data.resize(int(capacity));
+        const ssize_t n = ::read(fd, data.data() + used, size_t(capacity - used));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        used += n;
+    }
+    ::close(fd);
+    data.resize(int(used));
+    return data;
 }
 
 void LocalDataSource::writeFile(const QString& relativePath, const QByteArray& data)
