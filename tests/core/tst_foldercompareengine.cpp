@@ -408,8 +408,15 @@ private slots:
         QCOMPARE(fixture::render(engine.compareSelected(items).children), QStringLiteral("f:D d:S :E lo:L"));
     }
 
+    void cancelGivesSortedPartialTree_data()
+    {
+        QTest::addColumn<int>("criterion");
+        QTest::newRow("time") << int(Time);
+        QTest::newRow("binary") << int(Binary);  // content pairs are judged ahead in blocks
+    }
     void cancelGivesSortedPartialTree()
     {
+        QFETCH(int, criterion);
         QStringList left;
         QStringList right;
         for (int i = 0; i < 40; ++i) {
@@ -425,6 +432,7 @@ private slots:
         FolderCompareEngine engine;
         engine.left = l;
         engine.right = r;
+        engine.options.criterion = criterion;
         const int full = fixture::countNodes(engine.compare());
 
         int emitted = 0;
