@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace vexalo {
@@ -23,7 +24,7 @@ public:
     {
     }
 
-    bool run(QByteArray* out);
+    bool run(std::string* out);
     QJsonParseError::ParseError error() const { return m_error; }
     qsizetype errorOffset() const { return m_pos; }
 
@@ -67,7 +68,7 @@ private:
     bool scanEscape(uint* ch);
     void appendEscaped(const char* decoded, qsizetype length);
     void sortMembers(int object);
-    void write(int node, int indent, QByteArray* out) const;
+    void write(int node, int indent, std::string* out) const;
 
     const char* m_data;
     qsizetype m_size;
@@ -75,8 +76,8 @@ private:
     int m_nesting = 0;
     QJsonParseError::ParseError m_error = QJsonParseError::NoError;
     std::vector<Node> m_nodes;
-    QByteArray m_pool;
-    QByteArray m_keys;
+    std::string m_pool;
+    std::string m_keys;
     QByteArray m_scratch;
 };
 
@@ -112,8 +113,10 @@ char JsonCanonicalizer::nextToken()
     }
 }
 
-bool JsonCanonicalizer::run(QByteArray* out)
+bool JsonCanonicalizer::run(std::string* out)
 {
+    m_nodes.reserve(static_cast<size_t>(m_size / 6 + 16));
+    m_pool.reserve(static_cast<size_t>(m_size));
     // A UTF-8 byte order mark is skipped only when something follows it.
     if (m_size > 3 && uchar(m_data[0]) == 0xef && uchar(m_data[1]) == 0xbb && uchar(m_data[2]) == 0xbf)
         m_pos = 3;
@@ -131,7 +134,7 @@ bool JsonCanonicalizer::run(QByteArray* out)
     eatSpace();
     if (m_pos < m_size)
         return fail(QJsonParseError::GarbageAtEnd);
-    out->reserve(static_cast<int>(m_size + m_size / 2));
+    out->reserve(static_cast<size_t>(m_size + m_size / 2));
     write(root, 0, out);
     return true;
 }
@@ -268,7 +271,7 @@ bool JsonCanonicalizer::parseValue(int* out)
 // Decimal value of a number text: sign, significant digits and the power of ten of the last digit.
 struct DecimalValue {
     bool negative = false;
-    QByteArray digits; // no leading or trailing zeros; empty for zero
+    std::string digits; // no leading or trailing zeros; empty for zero
     qint64 exponent = 0;
 
     static DecimalValue of(const char* p, qsizetype n)
@@ -284,7 +287,7 @@ struct DecimalValue {
             if (c == '.') {
                 inFraction = true;
             } else if (c >= '0' && c <= '9') {
-                if (!(v.digits.isEmpty() && c == '0'))
+                if (!(v.digits.empty() && c == '0'))
                     v.digits += c;
                 if (inFraction)
                     ++fraction;
@@ -304,17 +307,17 @@ struct DecimalValue {
                 e = -e;
         }
         v.exponent = e - fraction;
-        int trailing = 0;
-        while (trailing < v.digits.size() && v.digits.at(v.digits.size() - 1 - trailing) == '0')
+        size_t trailing = 0;
+        while (trailing < v.digits.size() && v.digits[v.digits.size() - 1 - trailing] == '0')
             ++trailing;
-        v.digits.chop(trailing);
-        v.exponent += trailing;
+        v.digits.resize(v.digits.size() - trailing);
+        v.exponent += static_cast<qint64>(trailing);
         return v;
     }
     bool operator==(const DecimalValue& o) const
     {
-        if (digits.isEmpty() || o.digits.isEmpty())
-            return digits.isEmpty() && o.digits.isEmpty(); // every zero is the same
+        if (digits.empty() || o.digits.empty())
+            return digits.empty() && o.digits.empty(); // every zero is the same
         return negative == o.negative && exponent == o.exponent && digits == o.digits;
     }
 };
@@ -384,9 +387,9 @@ bool JsonCanonicalizer::parseNumber(int* out)
             text = QByteArray(lexeme, static_cast<int>(length));
     }
     *out = newNode(Number);
-    m_nodes[*out].textBegin = m_pool.size();
+    m_nodes[*out].textBegin = static_cast<int>(m_pool.size());
     m_nodes[*out].textLength = text.size();
-    m_pool += text;
+    m_pool.append(text.constData(), static_cast<size_t>(text.size()));
     return true;
 }
 
@@ -515,7 +518,7 @@ void JsonCanonicalizer::appendEscaped(const char* decoded, qsizetype length)
         const bool surrogate = c == 0xed && i + 2 < length && uchar(decoded[i + 1]) >= 0xa0;
         if (c >= 0x20 && c != '"' && c != '\\' && !surrogate)
             continue;
-        m_pool.append(decoded + runStart, static_cast<int>(i - runStart));
+        m_pool.append(decoded + runStart, static_cast<size_t>(i - runStart));
         m_pool += '\\';
         if (surrogate) {
             const uint unit = 0xd000 | ((uchar(decoded[i + 1]) & 0x3f) << 6) | (uchar(decoded[i + 2]) & 0x3f);
@@ -554,7 +557,7 @@ void JsonCanonicalizer::appendEscaped(const char* decoded, qsizetype length)
         }
         runStart = i + 1;
     }
-    m_pool.append(decoded + runStart, static_cast<int>(length - runStart));
+    m_pool.append(decoded + runStart, static_cast<size_t>(length - runStart));
 }
 
 // The opening quote has been read. The escaped form goes to the pool; a key's decoded bytes
@@ -615,13 +618,13 @@ bool JsonCanonicalizer::parseString(bool isKey, int* begin, int* length, int* so
     ++m_pos;
     if (m_pos >= m_size)
         return fail(QJsonParseError::UnterminatedString);
-    *begin = m_pool.size();
+    *begin = static_cast<int>(m_pool.size());
     appendEscaped(decoded, decodedLength);
-    *length = m_pool.size() - *begin;
+    *length = static_cast<int>(m_pool.size()) - *begin;
     if (isKey) {
-        *sortBegin = m_keys.size();
+        *sortBegin = static_cast<int>(m_keys.size());
         *sortLength = static_cast<int>(decodedLength);
-        m_keys.append(decoded, static_cast<int>(decodedLength));
+        m_keys.append(decoded, static_cast<size_t>(decodedLength));
     }
     return true;
 }
@@ -633,7 +636,7 @@ void JsonCanonicalizer::sortMembers(int object)
         members.push_back(m);
     if (members.size() < 2)
         return;
-    const char* keys = m_keys.constData();
+    const char* keys = m_keys.data();
     std::stable_sort(members.begin(), members.end(), [this, keys](int a, int b) {
         const Node& x = m_nodes[a];
         const Node& y = m_nodes[b];
@@ -647,10 +650,10 @@ void JsonCanonicalizer::sortMembers(int object)
     m_nodes[members.back()].nextSibling = -1;
 }
 
-void JsonCanonicalizer::write(int node, int indent, QByteArray* out) const
+void JsonCanonicalizer::write(int node, int indent, std::string* out) const
 {
     const Node& n = m_nodes[node];
-    const char* pool = m_pool.constData();
+    const char* pool = m_pool.data();
     switch (n.kind) {
     case Null:
         *out += "null";
@@ -662,27 +665,27 @@ void JsonCanonicalizer::write(int node, int indent, QByteArray* out) const
         *out += "false";
         break;
     case Number:
-        out->append(pool + n.textBegin, n.textLength);
+        out->append(pool + n.textBegin, static_cast<size_t>(n.textLength));
         break;
     case String:
         *out += '"';
-        out->append(pool + n.textBegin, n.textLength);
+        out->append(pool + n.textBegin, static_cast<size_t>(n.textLength));
         *out += '"';
         break;
     case Array:
     case Object: {
         *out += n.kind == Array ? "[\n" : "{\n";
         for (int c = n.firstChild; c >= 0; c = m_nodes[c].nextSibling) {
-            out->append(4 * (indent + 1), ' ');
+            out->append(static_cast<size_t>(4 * (indent + 1)), ' ');
             if (n.kind == Object) {
                 *out += '"';
-                out->append(pool + m_nodes[c].keyBegin, m_nodes[c].keyLength);
+                out->append(pool + m_nodes[c].keyBegin, static_cast<size_t>(m_nodes[c].keyLength));
                 *out += "\": ";
             }
             write(c, indent + 1, out);
             *out += m_nodes[c].nextSibling >= 0 ? ",\n" : "\n";
         }
-        out->append(4 * indent, ' ');
+        out->append(static_cast<size_t>(4 * indent), ' ');
         *out += n.kind == Array ? ']' : '}';
         break;
     }
@@ -696,7 +699,7 @@ StructuredNormalizeResult normalizeJson(const QString& text)
     StructuredNormalizeResult result;
     const QByteArray data = text.toUtf8();
     JsonCanonicalizer canonicalizer(data);
-    QByteArray out;
+    std::string out;
     if (!canonicalizer.run(&out)) {
         const qsizetype offset = canonicalizer.errorOffset();
         const int line = 1 + static_cast<int>(std::count(data.constBegin(),
@@ -710,7 +713,7 @@ StructuredNormalizeResult normalizeJson(const QString& text)
                            .arg(parseError.errorString());
         return result;
     }
-    QString canonical = QString::fromUtf8(out);
+    QString canonical = QString::fromUtf8(out.data(), static_cast<int>(out.size()));
     canonical.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     int end = canonical.size();
     while (end > 0 && (canonical.at(end - 1) == QLatin1Char('\n') || canonical.at(end - 1) == QLatin1Char('\r')))

@@ -4,6 +4,7 @@
 #include <QVector>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,11 @@ QString writeNodes(const QVector<XmlNode>& roots)
 
 QString escapeXml(const QString& text, bool quotes)
 {
+    const auto special = [quotes](QChar c) {
+        return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>') || (quotes && c == QLatin1Char('"'));
+    };
+    if (std::none_of(text.cbegin(), text.cend(), special))
+        return text;
     QString s = text;
     s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     s.replace(QLatin1Char('<'), QLatin1String("&lt;"));

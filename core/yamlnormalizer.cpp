@@ -77,6 +77,18 @@ QString floatText(double d)
     return QString::number(d, 'e', QLocale::FloatingPointShortest);
 }
 
+// False only when replacing white-space runs by one space cannot change `t`: plain ASCII with
+// no blank other than single spaces.
+bool mayHoldWhiteSpaceRun(const QString& t)
+{
+    for (int i = 0; i < t.size(); ++i) {
+        const ushort c = t.at(i).unicode();
+        if (c >= 0x80 || (c <= 0x20 && (c != ' ' || (i + 1 < t.size() && t.at(i + 1).unicode() <= 0x20))))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool YamlParser::fail(const YamlLine& line, const QString& message)
@@ -337,7 +349,10 @@ QString normalizeYamlScalar(const QString& value)
             return floatText(d);
     }
     QString collapsed = t;
-    collapsed.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    if (mayHoldWhiteSpaceRun(t)) {
+        static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
+        collapsed.replace(whiteSpace, QStringLiteral(" "));
+    }
     return QLatin1Char('"') + quoteYamlString(collapsed) + QLatin1Char('"');
 }
 
