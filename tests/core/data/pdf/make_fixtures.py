@@ -9,7 +9,7 @@ CONTENT = (b"BT /F1 12 Tf 14 TL 72 720 Td (Hello \\(world\\)) Tj\n"
            b"0 -20 Td (Line) Tj 30 0 Td (two) Tj\n"
            b"-30 -20 Td (caf\\351 au lait, na\\357ve r\\351sum\\351) Tj\n"
            b"T* <4865782074657874> Tj\n"
-           b"(Quote) ' ET\n")
+           b"T* (Quote) Tj ET\n")
 
 
 def pdf(content, flate):
