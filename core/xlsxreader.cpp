@@ -116,6 +116,19 @@ int columnOf(QStringRef reference)
     return letters == 0 ? -1 : column - 1;
 }
 
+enum class CellType { Value, Shared, Inline, Boolean };
+
+CellType cellType(const QStringRef& t)
+{
+    if (t == QLatin1String("s"))
+        return CellType::Shared;
+    if (t == QLatin1String("inlineStr"))
+        return CellType::Inline;
+    if (t == QLatin1String("b"))
+        return CellType::Boolean;
+    return CellType::Value;  // numbers, dates, formula strings, errors: the stored text
+}
+
 QString memberOfSheet(const SheetRef& sheet, const QHash<QString, QString>& relationships, int sheetIndex)
 {
     QString target;
@@ -138,7 +151,7 @@ TableRows parseSheet(const QByteArray& xml, const QStringList& sharedStrings)
     QStringList cells;
     int targetIndex = 0;
     int column = -1;
-    QString type;
+    CellType type = CellType::Value;
     QString value;
     QString inlineText;
     bool inValue = false;
@@ -157,7 +170,7 @@ TableRows parseSheet(const QByteArray& xml, const QStringList& sharedStrings)
             } else if (name == QLatin1String("c")) {
                 const QXmlStreamAttributes attrs = reader.attributes();
                 column = columnOf(attrs.value(QLatin1String("r")));
-                type = attrs.value(QLatin1String("t")).toString();
+                type = cellType(attrs.value(QLatin1String("t")));
                 value.clear();
                 inlineText.clear();
             } else if (name == QLatin1String("v")) {
@@ -178,20 +191,24 @@ TableRows parseSheet(const QByteArray& xml, const QStringList& sharedStrings)
                     break;
                 while (cells.size() <= column)
                     cells.append(QString());
-                QString text;
-                if (type == QLatin1String("s")) {
+                QString& cell = cells[column];
+                switch (type) {
+                case CellType::Shared: {
                     bool ok = false;
                     const int index = value.toInt(&ok);
-                    if (ok && index >= 0 && index < sharedStrings.size())
-                        text = sharedStrings.at(index);
-                } else if (type == QLatin1String("inlineStr")) {
-                    text = inlineText;
-                } else if (type == QLatin1String("b")) {
-                    text = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-                } else {
-                    text = value;
+                    cell = ok && index >= 0 && index < sharedStrings.size() ? sharedStrings.at(index) : QString();
+                    break;
                 }
-                cells[column] = text;
+                case CellType::Inline:
+                    cell = inlineText;
+                    break;
+                case CellType::Boolean:
+                    cell = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+                    break;
+                case CellType::Value:
+                    cell = value;
+                    break;
+                }
             } else if (name == QLatin1String("row")) {
                 while (rows.size() < targetIndex && rows.size() < kMaxRows)
                     rows.append(QStringList());
