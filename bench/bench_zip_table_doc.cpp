@@ -180,9 +180,9 @@ const QString& csvFile()
     return path;
 }
 
-void BM_ReadCsv200kx10(benchmark::State& state)
+// Reads a 200,000-row table file once per iteration.
+void readGrid(benchmark::State& state, const QString& path)
 {
-    const QString& path = csvFile();
     for (auto _ : state) {
         const vexalo::TableData t = vexalo::readTableFile(path, 0, QString());
         if (t.rows.size() != 200000)
@@ -191,6 +191,8 @@ void BM_ReadCsv200kx10(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * 200000 * 10);
 }
+
+void BM_ReadCsv200kx10(benchmark::State& state) { readGrid(state, csvFile()); }
 
 // The same grid as a workbook: five text columns over 100,000 shared strings, five numbers.
 const QString& xlsxFile()
@@ -235,17 +237,7 @@ const QString& xlsxFile()
     return path;
 }
 
-void BM_ReadXlsx200kx10(benchmark::State& state)
-{
-    const QString& path = xlsxFile();
-    for (auto _ : state) {
-        const vexalo::TableData t = vexalo::readTableFile(path, 0, QString());
-        if (t.rows.size() != 200000)
-            state.SkipWithError("wrong row count");
-        benchmark::DoNotOptimize(t.rows.constData());
-    }
-    state.SetItemsProcessed(state.iterations() * 200000 * 10);
-}
+void BM_ReadXlsx200kx10(benchmark::State& state) { readGrid(state, xlsxFile()); }
 
 // About 20 MB of PDF: pages of Flate-compressed text operators and, between them, binary
 // image streams that the scanner reads as they are.

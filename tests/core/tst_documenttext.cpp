@@ -1,6 +1,7 @@
 #include "documenttext.h"
 #include "pdfstreamscanner.h"
 
+#include "testfiles.h"
 #include "testzipwriter.h"
 
 #include <QDir>
@@ -24,22 +25,6 @@ const QString kZip = QStringLiteral(VEXALO_TEST_DATA_DIR "/zip/");
 const QString kNoTextMessage = QStringLiteral(
     "未能从该 PDF 提取文本。\n扫描版 PDF 需要 OCR；使用嵌入子集字体的 PDF 可能需要安装 poppler/pdftotext。");
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return f.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes, bool executable = false)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    if (executable)
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
 
 QString runPdfToTextOracle(const QString& pdf)
 {
@@ -104,7 +89,9 @@ private:
     {
         const QString folder = m_dir.filePath(name);
         QDir().mkpath(folder);
-        writeFile(folder + QLatin1String("/pdftotext"), "#!/bin/sh\n" + script, true);
+        const QString program = folder + QLatin1String("/pdftotext");
+        writeTestFile(program, "#!/bin/sh\n" + script);
+        QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         return folder;
     }
 
@@ -153,7 +140,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, error);
         const QString path = m_dir.filePath(name);
-        writeFile(path, "some text");
+        writeTestFile(path, "some text");
         QString message = QStringLiteral("stale");
         QCOMPARE(extractDocumentText(path, &message), QString());
         QCOMPARE(message, error);
@@ -182,7 +169,7 @@ private slots:
         QString error = QStringLiteral("stale");
         const QString text = extractDocumentText(path, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(significantLines(text), significantLines(QString::fromUtf8(readFile(kOffice + expected))));
+        QCOMPARE(significantLines(text), significantLines(QString::fromUtf8(readTestFile(kOffice + expected))));
     }
 
     // What clean-up and the walk keep of the same document: tabs, spaces, one blank line, cells.
@@ -193,7 +180,7 @@ private slots:
                                               "Name\tValue\nFirst line\nSecond line\na   b and bold words\n\n"
                                               "After three empty paragraphs\nA\n\tB\n\t\nC\n\tD\n")));
         const QString odt = extractDocumentText(kOffice + QLatin1String("sample.odt"), nullptr);
-        QCOMPARE(odt, postProcessDocumentText(QString::fromUtf8(readFile(kOffice + QLatin1String("sample.odt.expected.txt")))
+        QCOMPARE(odt, postProcessDocumentText(QString::fromUtf8(readTestFile(kOffice + QLatin1String("sample.odt.expected.txt")))
                                                   .remove(QChar(0xFEFF))));
     }
 
@@ -204,7 +191,7 @@ private slots:
         const QString text = extractDocumentText(kOffice + QLatin1String("sample.pdf"), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(text, postProcessDocumentText(runPdfToTextOracle(kOffice + QLatin1String("sample.pdf"))));
-        QCOMPARE(sortedWords(text), sortedWords(QString::fromUtf8(readFile(kOffice + QLatin1String("sample.odt.expected.txt")))));
+        QCOMPARE(sortedWords(text), sortedWords(QString::fromUtf8(readTestFile(kOffice + QLatin1String("sample.odt.expected.txt")))));
     }
 
     // Without pdftotext the stream scanner reads the same text as pdftotext does.
@@ -245,7 +232,7 @@ private slots:
         QCOMPARE(extractDocumentText(m_dir.filePath(QStringLiteral("missing.pdf")), &error), QString());
         QCOMPARE(error, QStringLiteral("无法打开 PDF 文件。"));
         const QString junk = m_dir.filePath(QStringLiteral("junk.pdf"));
-        writeFile(junk, "%PDF-1.4 nothing that shows text");
+        writeTestFile(junk, "%PDF-1.4 nothing that shows text");
         QCOMPARE(extractDocumentText(junk, &error), QString());
         QCOMPARE(error, kNoTextMessage);
     }
@@ -302,7 +289,7 @@ private slots:
         QVERIFY(!runPdfToText(folder + QLatin1String("/pdftotext"), kPdf + QLatin1String("flate.pdf"), 500, &text));
         QVERIFY(text.isEmpty());
         bool ok = false;
-        const pid_t pid = QString::fromLatin1(readFile(pidFile)).trimmed().toInt(&ok);
+        const pid_t pid = QString::fromLatin1(readTestFile(pidFile)).trimmed().toInt(&ok);
         QVERIFY(ok && pid > 0);
         errno = 0;
         QCOMPARE(::kill(pid, 0), -1);
@@ -336,7 +323,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, error);
         const QString path = m_dir.filePath(name);
-        writeFile(path, bytes);
+        writeTestFile(path, bytes);
         QString message;
         QVERIFY(extractDocumentText(path, &message).trimmed().isEmpty());
         QCOMPARE(message, error);
@@ -518,7 +505,7 @@ private slots:
     void pdfStreamOutputIsBounded()
     {
         // The raw deflate data of the 136 MiB member of big.zip: a single local header, then the data.
-        const QByteArray zip = readFile(kZip + QLatin1String("big.zip"));
+        const QByteArray zip = readTestFile(kZip + QLatin1String("big.zip"));
         const auto* p = reinterpret_cast<const uchar*>(zip.constData());
         const int start = 30 + qFromLittleEndian<quint16>(p + 26) + qFromLittleEndian<quint16>(p + 28);
         const QByteArray raw = zip.mid(start, int(qFromLittleEndian<quint32>(p + 18)));

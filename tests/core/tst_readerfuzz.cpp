@@ -5,6 +5,8 @@
 #include "xlsxreader.h"
 #include "zipreader.h"
 
+#include "testfiles.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -16,14 +18,6 @@ namespace {
 
 const QString kData = QStringLiteral(VEXALO_TEST_DATA_DIR "/");
 constexpr int kRuns = 300;
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return f.readAll();
-}
 
 // One to eight edits: flipped bits, bytes set to 0x00 or 0xFF, a range removed, duplicated or
 // cut off at the end, or a 32-bit field overwritten with a large value.
@@ -70,9 +64,9 @@ private slots:
         QRandomGenerator rng(20240801);
         const QStringList members = {QStringLiteral("random.bin"), QStringLiteral("docs/Text.txt"),
                                      QStringLiteral("empty.txt"), QStringLiteral("名字.txt")};
-        const QVector<QByteArray> bases = {readFile(kData + QLatin1String("zip/deflated.zip")),
-                                           readFile(kData + QLatin1String("zip/stored.zip")),
-                                           readFile(kData + QLatin1String("zip/stream.zip"))};
+        const QVector<QByteArray> bases = {readTestFile(kData + QLatin1String("zip/deflated.zip")),
+                                           readTestFile(kData + QLatin1String("zip/stored.zip")),
+                                           readTestFile(kData + QLatin1String("zip/stream.zip"))};
         for (int run = 0; run < kRuns; ++run) {
             const QByteArray zip = mutate(bases.at(run % bases.size()), rng);
             for (const QString& member : members)
@@ -86,13 +80,10 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QRandomGenerator rng(777);
-        const QByteArray base = readFile(kData + QLatin1String("office/book.xlsx"));
+        const QByteArray base = readTestFile(kData + QLatin1String("office/book.xlsx"));
         const QString path = dir.filePath(QStringLiteral("fuzz.xlsx"));
         for (int run = 0; run < kRuns; ++run) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(mutate(base, rng));
-            f.close();
+            writeTestFile(path, mutate(base, rng));
             const TableData data = readTableFile(path, int(rng.bounded(3)), QString());
             QVERIFY(data.ok || !data.error.isEmpty());
             QVERIFY(data.rows.size() <= 200000);
@@ -104,7 +95,7 @@ private slots:
     void sheetXml()
     {
         QRandomGenerator rng(4242);
-        const QByteArray base = readZipMember(readFile(kData + QLatin1String("office/book.xlsx")),
+        const QByteArray base = readZipMember(readTestFile(kData + QLatin1String("office/book.xlsx")),
                                               QStringLiteral("xl/worksheets/sheet1.xml"));
         QVERIFY(!base.isEmpty());
         const QStringList shared = {QStringLiteral("a"), QStringLiteral("b")};
@@ -119,13 +110,13 @@ private slots:
     void pdfFiles()
     {
         QRandomGenerator rng(1337);
-        const QVector<QByteArray> bases = {readFile(kData + QLatin1String("pdf/flate.pdf")),
-                                           readFile(kData + QLatin1String("pdf/plain.pdf")),
-                                           readFile(kData + QLatin1String("office/sample.pdf"))};
+        const QVector<QByteArray> bases = {readTestFile(kData + QLatin1String("pdf/flate.pdf")),
+                                           readTestFile(kData + QLatin1String("pdf/plain.pdf")),
+                                           readTestFile(kData + QLatin1String("office/sample.pdf"))};
         for (int run = 0; run < kRuns; ++run)
             scanPdfStreams(mutate(bases.at(run % bases.size()), rng));
         // The content streams themselves, mutated after inflating.
-        const QByteArray plain = readFile(kData + QLatin1String("pdf/plain.pdf"));
+        const QByteArray plain = readTestFile(kData + QLatin1String("pdf/plain.pdf"));
         const int start = plain.indexOf("stream\n") + 7;
         const QByteArray content = plain.mid(start, plain.indexOf("endstream") - start);
         for (int run = 0; run < kRuns; ++run)

@@ -2,6 +2,7 @@
 #include "tablereader.h"
 #include "xlsxreader.h"
 
+#include "testfiles.h"
 #include "testzipwriter.h"
 
 #include <QDir>
@@ -24,9 +25,7 @@ TableRows rowsOf(std::initializer_list<QStringList> rows)
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
+    writeTestFile(path, bytes);
     return path;
 }
 

@@ -1,5 +1,6 @@
 #include "zipreader.h"
 
+#include "testfiles.h"
 #include "testzipwriter.h"
 
 #include <QFile>
@@ -11,14 +12,6 @@ using namespace vexalo;
 namespace {
 
 const QString kZipData = QStringLiteral(VEXALO_TEST_DATA_DIR "/zip/");
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("cannot read fixture %s", qPrintable(path));
-    return f.readAll();
-}
 
 QByteArray runUnzip(const QStringList& args)
 {
@@ -58,7 +51,7 @@ private slots:
         QFETCH(QString, archive);
         QFETCH(QByteArray, member);
         const QByteArray expected = runUnzip({QStringLiteral("-p"), archive, QString::fromUtf8(member)});
-        const QByteArray actual = readZipMember(readFile(archive), QString::fromUtf8(member));
+        const QByteArray actual = readZipMember(readTestFile(archive), QString::fromUtf8(member));
         QCOMPARE(actual.size(), expected.size());
         QVERIFY(actual == expected);
     }
@@ -79,7 +72,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, found);
-        QCOMPARE(!readZipMember(readFile(kZipData + QLatin1String("deflated.zip")), name).isEmpty(), found);
+        QCOMPARE(!readZipMember(readTestFile(kZipData + QLatin1String("deflated.zip")), name).isEmpty(), found);
     }
 
     // The local header's own name and extra lengths decide where the data starts.
@@ -165,7 +158,7 @@ private slots:
     // A cut anywhere loses the end record (or leaves the directory pointing past the end).
     void truncatedArchivesGiveEmpty()
     {
-        const QByteArray zip = readFile(kZipData + QLatin1String("deflated.zip"));
+        const QByteArray zip = readTestFile(kZipData + QLatin1String("deflated.zip"));
         for (int cut = 0; cut < zip.size(); cut += 331) {
             const QByteArray part = zip.left(cut);
             for (const QString& member : {QStringLiteral("docs/Text.txt"), QStringLiteral("random.bin")})
@@ -178,7 +171,7 @@ private slots:
     {
         const QString archive = kZipData + QLatin1String("deflated.zip");
         const QByteArray full = runUnzip({QStringLiteral("-p"), archive, QStringLiteral("docs/Text.txt")});
-        QByteArray zip = readFile(archive);
+        QByteArray zip = readTestFile(archive);
         // Find the central entry of the member and halve its compressed size.
         const QByteArray name("docs/Text.txt");
         int pos = zip.indexOf(QByteArray("PK\x01\x02", 4));
@@ -198,7 +191,7 @@ private slots:
     // 136 MiB of zeros come back cut just above 128 MiB, within one 64 KiB step.
     void outputIsBoundedAt128MiB()
     {
-        const QByteArray out = readZipMember(readFile(kZipData + QLatin1String("big.zip")), QStringLiteral("zeros.bin"));
+        const QByteArray out = readZipMember(readTestFile(kZipData + QLatin1String("big.zip")), QStringLiteral("zeros.bin"));
         const int bound = 128 * 1024 * 1024;
         QVERIFY2(out.size() > bound, qPrintable(QString::number(out.size())));
         QVERIFY2(out.size() <= bound + 64 * 1024, qPrintable(QString::number(out.size())));

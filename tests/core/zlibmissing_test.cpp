@@ -4,6 +4,7 @@
 #include "zipreader.h"
 #include "zlibruntime.h"
 
+#include "testfiles.h"
 #include "testzipwriter.h"
 
 #include <QDir>
@@ -17,14 +18,6 @@ using namespace vexalo;
 namespace {
 
 const QString kData = QStringLiteral(VEXALO_TEST_DATA_DIR "/");
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return f.readAll();
-}
 
 } // namespace
 
@@ -51,12 +44,12 @@ private slots:
         QVERIFY(unzip.waitForFinished(60000));
         const QByteArray expected = unzip.readAllStandardOutput();
         QCOMPARE(expected.size(), 70000);
-        QVERIFY(readZipMember(readFile(archive), QStringLiteral("random.bin")) == expected);
+        QVERIFY(readZipMember(readTestFile(archive), QStringLiteral("random.bin")) == expected);
     }
 
     void deflatedMembersReadEmpty()
     {
-        QCOMPARE(readZipMember(readFile(kData + QLatin1String("zip/deflated.zip")), QStringLiteral("docs/Text.txt")),
+        QCOMPARE(readZipMember(readTestFile(kData + QLatin1String("zip/deflated.zip")), QStringLiteral("docs/Text.txt")),
                  QByteArray());
         QCOMPARE(inflateRaw(QByteArray("\x4b\x4c\x4a\x06\x00", 5)), QByteArray());
     }
@@ -69,12 +62,12 @@ private slots:
         QCOMPARE(book.error, QStringLiteral("无法读取工作表「Sheet1」。"));
 
         const QString stored = m_dir.filePath(QStringLiteral("stored.xlsx"));
-        QFile f(stored);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(makeStoredZip({{"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row><c r=\"B1\"><v>7</v></c></row>"
-                                                            "</sheetData></worksheet>", {}, {}}})
-                    .bytes);
-        f.close();
+        writeTestFile(stored, makeStoredZip({{"xl/worksheets/sheet1.xml",
+                                              "<worksheet><sheetData><row><c r=\"B1\"><v>7</v></c></row>"
+                                              "</sheetData></worksheet>",
+                                              {},
+                                              {}}})
+                                  .bytes);
         const TableData plain = readTableFile(stored, 0, QString());
         QVERIFY(plain.ok);
         QCOMPARE(plain.rows, TableRows({{"", "7"}}));
