@@ -1,20 +1,22 @@
 #include "linediffengine.h"
 
+#include "editscript.h"
+#include "hunkbuilder.h"
+#include "lineids.h"
+#include "rangediff.h"
+
 namespace vexalo {
 
 QVector<DiffHunk> LineDiffEngine::diff(const QStringList& left, const QStringList& right) const
 {
-    QVector<DiffHunk> hunks;
     if (left.isEmpty() && right.isEmpty())
-        return hunks;
-    DiffHunk h;
-    h.leftEnd = left.size();
-    h.rightEnd = right.size();
-    h.isChange = true;
-    h.leftLines = left;
-    h.rightLines = right;
-    hunks.append(h);
-    return hunks;
+        return {};
+
+    const LineIds ids = internLines(left, right);
+    EditScript script;
+    script.reserve(left.size() + right.size());
+    diffRange(ids, 0, left.size(), 0, right.size(), 0, algorithm == Patience, script);
+    return buildHunks(script, left, right);
 }
 
 } // namespace vexalo
