@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <algorithm>
+
 using namespace vexalo;
 
 namespace {
@@ -79,6 +81,18 @@ void BM_LineDiff_3000Disjoint(benchmark::State& state)
     runDiff(state, left, right);
 }
 
+// Every line pairs up, so Myers runs all 2000 rounds (the largest trace) before anchors split the lists.
+void BM_LineDiff_3000ReversedFullTrace(benchmark::State& state)
+{
+    static const QStringList left = distinctLines(3000, QStringLiteral("line"));
+    static const QStringList right = [] {
+        QStringList r = left;
+        std::reverse(r.begin(), r.end());
+        return r;
+    }();
+    runDiff(state, left, right);
+}
+
 void BM_LineDiff_50k5kChanges(benchmark::State& state)
 {
     static const QStringList left = sourceLines(50000);
@@ -109,5 +123,6 @@ void algorithms(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_LineDiff_100kOneEdit)->Apply(algorithms);
 BENCHMARK(BM_LineDiff_200kScatteredEdits)->Apply(algorithms);
 BENCHMARK(BM_LineDiff_3000Disjoint)->Apply(algorithms);
+BENCHMARK(BM_LineDiff_3000ReversedFullTrace)->Apply(algorithms);
 BENCHMARK(BM_LineDiff_50k5kChanges)->Apply(algorithms);
 BENCHMARK(BM_ThreeWayMerge_100k500EditsEachSide)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QtConcurrent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,9 +68,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: vexalo_linediff [--patience] LEFT RIGHT\n");
         return 2;
     }
+    // The two files are read side by side; the diff itself runs on this thread.
     QStringList left;
     QStringList right;
-    if (!readLines(argv[arg], left) || !readLines(argv[arg + 1], right))
+    QFuture<bool> leftRead = QtConcurrent::run([&] { return readLines(argv[arg], left); });
+    const bool rightRead = readLines(argv[arg + 1], right);
+    if (!leftRead.result() || !rightRead)
         return 2;
 
     QByteArray out;

@@ -2,8 +2,8 @@
 """Times vexalo_linediff against GNU diff --minimal and git diff --no-index on generated file pairs.
 
 Usage: linediff_peers.py [BUILD_DIR] [--runs N]
-Each tool runs as a whole process with its output sent to /dev/null; the table shows the median wall
-time, the peak resident memory, the number of changed lines and the time as a ratio of diff --minimal.
+Each tool runs as a whole process; the table shows the median wall time, the peak resident memory
+(from /usr/bin/time), the number of changed lines and the time as a ratio of diff --minimal.
 """
 import os
 import random
@@ -51,16 +51,21 @@ def write(path, lines):
 
 
 def run(argv):
-    """Runs argv once; returns (wall seconds, peak RSS in KiB, stdout bytes)."""
+    """Runs argv once; returns (wall seconds, stdout bytes)."""
     start = time.perf_counter()
-    proc = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    out = proc.stdout.read()
-    _, status, usage = os.wait4(proc.pid, 0)
+    proc = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     wall = time.perf_counter() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode not in (0, 1):
         raise RuntimeError("%s failed with %d" % (argv[0], proc.returncode))
-    return wall, usage.ru_maxrss, out
+    return wall, proc.stdout
+
+
+def peak_kib(argv):
+    """Peak resident memory of one run, as GNU time measures it (a child's own rusage would include
+    the memory of the forked Python process)."""
+    proc = subprocess.run(["/usr/bin/time", "-f", "%M"] + argv, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE, text=True)
+    return int(proc.stderr.strip().splitlines()[-1])
 
 
 def changed_lines(tool, out):
@@ -113,12 +118,11 @@ def main():
             reference = None
             for tool, argv in tools:
                 walls = []
-                peak = 0
                 out = b""
                 for _ in range(runs):
-                    wall, rss, out = run(argv(left, right))
+                    wall, out = run(argv(left, right))
                     walls.append(wall)
-                    peak = max(peak, rss)
+                peak = peak_kib(argv(left, right))
                 median = statistics.median(walls)
                 if reference is None:
                     reference = median
@@ -126,16 +130,17 @@ def main():
                                                             changed_lines(tool, out), median / reference))
             print()
 
-        # The Myers trace at its largest: 3000 against 3000 distinct lines runs all 2000 rounds and fails.
-        left = os.path.join(tmp, "disjoint-left.txt")
-        right = os.path.join(tmp, "disjoint-right.txt")
-        write(left, ["left %d" % i for i in range(3000)])
-        write(right, ["right %d" % i for i in range(3000)])
-        full = max(run([vexalo, left, right])[1] for _ in range(3))
-        same = max(run([vexalo, left, left])[1] for _ in range(3))
-        print("Myers trace, 3000 x 3000 distinct lines (2000 rounds): peak RSS %.1f MiB, "
-              "%.1f MiB above the same files without a Myers run" % (full / 1024.0, (full - same) / 1024.0))
-
+        # The Myers trace at its largest: 3000 distinct lines against their reversal pair up completely,
+        # so the search runs all 2000 rounds before it gives up (distance 5998).
+        left = os.path.join(tmp, "reversed-left.txt")
+        right = os.path.join(tmp, "reversed-right.txt")
+        lines = ["line %d" % i for i in range(3000)]
+        write(left, lines)
+        write(right, lines[::-1])
+        full = peak_kib([vexalo, left, right])
+        same = peak_kib([vexalo, left, left])
+        print("Myers trace, 3000 lines against their reversal (2000 rounds): peak RSS %.1f MiB, "
+              "%.1f MiB above the same file against itself" % (full / 1024.0, (full - same) / 1024.0))
 
 if __name__ == "__main__":
     main()

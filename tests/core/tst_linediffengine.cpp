@@ -132,6 +132,10 @@ private slots:
     void myersIsAsMinimalAsGnuDiff();
     void disjointListsBecomeOneChange_data();
     void disjointListsBecomeOneChange();
+    void reversedListsBeyondTheMyersLimit_data();
+    void reversedListsBeyondTheMyersLimit();
+    void myersLimitIsTwoThousandSteps_data();
+    void myersLimitIsTwoThousandSteps();
     void manyScatteredChangesSplitAtUniqueLines_data();
     void manyScatteredChangesSplitAtUniqueLines();
     void patienceAnchors_data();
@@ -295,6 +299,57 @@ void TestLineDiffEngine::disjointListsBecomeOneChange()
     QCOMPARE(shape(hunks), QStringLiteral("c0-3000/0-3000"));
     QCOMPARE(hunks[0].leftLines, left);
     QCOMPARE(hunks[0].rightLines, right);
+}
+
+void TestLineDiffEngine::reversedListsBeyondTheMyersLimit_data()
+{
+    disjointListsBecomeOneChange_data();
+}
+
+void TestLineDiffEngine::reversedListsBeyondTheMyersLimit()
+{
+    // 1002 distinct lines against their reversal: every line has a partner, but only one can stay
+    // (distance 2002). Myers runs out of rounds; the one anchor, the last candidate placed, splits.
+    QFETCH(int, algorithm);
+    QStringList left;
+    for (int i = 0; i < 1002; ++i)
+        left << QStringLiteral("line %1").arg(i);
+    QStringList right = left;
+    std::reverse(right.begin(), right.end());
+    LineDiffEngine engine;
+    engine.algorithm = static_cast<DiffAlgorithm>(algorithm);
+    const QVector<DiffHunk> hunks = engine.diff(left, right);
+    QCOMPARE(invariantFault(hunks, left, right), QString());
+    QCOMPARE(shape(hunks), QStringLiteral("c0-1001/0-0 =1001-1002/0-1 c1002-1002/1-1002"));
+}
+
+void TestLineDiffEngine::myersLimitIsTwoThousandSteps_data()
+{
+    QTest::addColumn<int>("reversed");
+    QTest::addColumn<int>("changedLines");
+    QTest::newRow("distance 2000: minimal") << 1000 << 2000;
+    QTest::newRow("distance 2002: anchors") << 1001 << 2020;
+}
+
+void TestLineDiffEngine::myersLimitIsTwoThousandSteps()
+{
+    // "U a*10 P" against "a*10 U reversed(P)": Myers moves U and keeps one line of P (distance
+    // 2 * |P|). Beyond its reach the anchors U and P's last line force the ten "a" lines to be rewritten.
+    QFETCH(int, reversed);
+    QFETCH(int, changedLines);
+    QStringList repeated;
+    for (int i = 0; i < 10; ++i)
+        repeated << QStringLiteral("a");
+    QStringList distinct;
+    for (int i = 0; i < reversed; ++i)
+        distinct << QStringLiteral("p %1").arg(i);
+    QStringList reversedDistinct = distinct;
+    std::reverse(reversedDistinct.begin(), reversedDistinct.end());
+    const QStringList left = QStringList{QStringLiteral("U")} + repeated + distinct;
+    const QStringList right = repeated + QStringList{QStringLiteral("U")} + reversedDistinct;
+    const QVector<DiffHunk> hunks = LineDiffEngine().diff(left, right);
+    QCOMPARE(invariantFault(hunks, left, right), QString());
+    QCOMPARE(changedLineCount(hunks), changedLines);
 }
 
 void TestLineDiffEngine::manyScatteredChangesSplitAtUniqueLines_data()
