@@ -3,9 +3,10 @@
 
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "linelists.h"
 
 using namespace vexalo;
 
@@ -26,11 +27,6 @@ QString shape(const QVector<DiffHunk>& hunks)
                      .arg(h.rightEnd);
     }
     return parts.join(QLatin1Char(' '));
-}
-
-QStringList words(const char* text)
-{
-    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 // Checks every invariant of a diff result; returns an empty string when all hold.
@@ -104,18 +100,6 @@ QStringList edited(QRandomGenerator& rng, QStringList lines, int edits, int alph
         }
     }
     return lines;
-}
-
-bool writeLines(const QString& path, const QStringList& lines)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QString& line : lines) {
-        file.write(line.toUtf8());
-        file.write("\n");
-    }
-    return file.commit();
 }
 
 } // namespace
