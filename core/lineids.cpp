@@ -22,14 +22,14 @@ public:
         texts_.reserve(static_cast<std::size_t>(lineCount));
     }
 
-    void internSide(const QStringList& lines, QVector<int>& out)
+    void internSide(const QStringList& lines, int begin, int end, QVector<int>& out)
     {
         // Hashes first, then the lookups. Lookups are memory-bound: the slot of a line is fetched
         // 2 * Ahead lines before its use, and the text it will be compared with Ahead lines before.
-        const int count = lines.size();
+        const int count = end - begin;
         hashes_.resize(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i)
-            hashes_[static_cast<std::size_t>(i)] = qHash(lines.at(i), HashSeed);
+            hashes_[static_cast<std::size_t>(i)] = qHash(lines.at(begin + i), HashSeed);
         out.resize(count);
         int* dst = out.data();
         for (int i = 0; i < count; ++i) {
@@ -40,7 +40,7 @@ public:
                 if (id >= 0)
                     __builtin_prefetch(texts_[static_cast<std::size_t>(id)].data);
             }
-            dst[i] = idOf(lines.at(i), hashes_[static_cast<std::size_t>(i)]);
+            dst[i] = idOf(lines.at(begin + i), hashes_[static_cast<std::size_t>(i)]);
         }
     }
 
@@ -81,12 +81,13 @@ private:
 
 } // namespace
 
-LineIds internLines(const QStringList& left, const QStringList& right)
+LineIds internLines(const QStringList& left, int leftBegin, int leftEnd, const QStringList& right, int rightBegin,
+                    int rightEnd)
 {
-    LineInterner interner(left.size() + right.size());
+    LineInterner interner((leftEnd - leftBegin) + (rightEnd - rightBegin));
     LineIds result;
-    interner.internSide(left, result.left);
-    interner.internSide(right, result.right);
+    interner.internSide(left, leftBegin, leftEnd, result.left);
+    interner.internSide(right, rightBegin, rightEnd, result.right);
     result.distinct = interner.distinct();
     return result;
 }
