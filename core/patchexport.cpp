@@ -67,16 +67,23 @@ bool sameText(const FileSide& left, const FileSide& right)
     return left.lines == right.lines && (left.lines.isEmpty() || left.endsWithNewline == right.endsWithNewline);
 }
 
-QString sectionHeader(const QString& path, const FileSide& left, const FileSide& right)
+// Header lines of a section. As git writes them: a name holding a space gets a tab after it on the
+// "---" and "+++" lines (so that GNU patch reads it whole), and an empty file that is created or
+// deleted has, in place of those lines, the index line of git's empty blob (without it GNU patch
+// takes the deletion of an empty file for a reversed patch).
+QString sectionHeader(const QString& path, const FileSide& left, const FileSide& right, bool emptyFile)
 {
     QString h = QStringLiteral("diff --git a/") + path + QStringLiteral(" b/") + path + QLatin1Char('\n');
     if (!left.exists)
         h += QStringLiteral("new file mode 100644\n");
     if (!right.exists)
         h += QStringLiteral("deleted file mode 100644\n");
-    h += QStringLiteral("--- ") + (left.exists ? QStringLiteral("a/") + path : QStringLiteral("/dev/null"))
+    if (emptyFile)
+        return h + (left.exists ? QStringLiteral("index e69de29..0000000\n") : QStringLiteral("index 0000000..e69de29\n"));
+    const QString tab = path.contains(QLatin1Char(' ')) ? QStringLiteral("\t") : QString();
+    h += QStringLiteral("--- ") + (left.exists ? QStringLiteral("a/") + path + tab : QStringLiteral("/dev/null"))
          + QLatin1Char('\n');
-    h += QStringLiteral("+++ ") + (right.exists ? QStringLiteral("b/") + path : QStringLiteral("/dev/null"))
+    h += QStringLiteral("+++ ") + (right.exists ? QStringLiteral("b/") + path + tab : QStringLiteral("/dev/null"))
          + QLatin1Char('\n');
     return h;
 }
@@ -171,10 +178,10 @@ QString textFileSection(const QString& path, const FileSide& left, const FileSid
         }
     }
 
-    QString out = sectionHeader(path, left, right);
     // Empty files that are created or deleted keep their header, with no hunk.
     if (hunks.isEmpty())
-        return (left.exists && right.exists) ? QString() : out;
+        return (left.exists && right.exists) ? QString() : sectionHeader(path, left, right, true);
+    QString out = sectionHeader(path, left, right, false);
 
     const int leftLast = left.endsWithNewline ? -1 : leftCount - 1;
     const int rightLast = right.endsWithNewline ? -1 : rightCount - 1;
@@ -215,7 +222,7 @@ QString binaryFileSection(const QString& path, const FileSide& left, const FileS
         return QString();
     if (left.exists && right.exists && left.content == right.content)
         return QString();
-    QString out = sectionHeader(path, left, right);
+    QString out = sectionHeader(path, left, right, false);
     out += QStringLiteral("Binary files ") + (left.exists ? QStringLiteral("a/") + path : QStringLiteral("/dev/null"))
            + QStringLiteral(" and ") + (right.exists ? QStringLiteral("b/") + path : QStringLiteral("/dev/null"))
            + QStringLiteral(" differ\n");

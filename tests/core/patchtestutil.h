@@ -40,6 +40,23 @@ inline QMap<QString, QByteArray> snapshot(const QString& dir)
     return files;
 }
 
+// Empty when the two snapshots are equal, else the paths that differ.
+inline QString treeDifference(const QMap<QString, QByteArray>& a, const QMap<QString, QByteArray>& b)
+{
+    QStringList diffs;
+    for (auto it = a.cbegin(); it != a.cend(); ++it) {
+        if (!b.contains(it.key()))
+            diffs << QStringLiteral("only first: ") + it.key();
+        else if (b.value(it.key()) != it.value())
+            diffs << QStringLiteral("differs: ") + it.key();
+    }
+    for (auto it = b.cbegin(); it != b.cend(); ++it) {
+        if (!a.contains(it.key()))
+            diffs << QStringLiteral("only second: ") + it.key();
+    }
+    return diffs.join(QLatin1Char('\n'));
+}
+
 inline bool copyTree(const QString& from, const QString& to)
 {
     QDir().mkpath(to);
