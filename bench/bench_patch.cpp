@@ -52,6 +52,13 @@ QString git()
     return path;
 }
 
+bool haveGit(benchmark::State& state)
+{
+    if (git().isEmpty())
+        state.SkipWithError("git is not installed");
+    return !git().isEmpty();
+}
+
 QByteArray textLines(QRandomGenerator& rng, int count)
 {
     QByteArray out;
@@ -100,10 +107,8 @@ void BM_ExportFolderPatch_10kFiles_500Changed(benchmark::State& state)
 
 void BM_GitDiffNoIndex_10kFiles_500Changed(benchmark::State& state)
 {
-    if (git().isEmpty()) {
-        state.SkipWithError("git is not installed");
+    if (!haveGit(state))
         return;
-    }
     const QString base = treePair();
     for (auto _ : state) {
         if (runProgram(git(),
@@ -144,7 +149,9 @@ const BigFilePatch& bigFilePatch()
     return data;
 }
 
-void BM_ApplyPatch_1000Hunks_100kLines(benchmark::State& state)
+// Times apply() on a fresh copy of the original file per iteration; apply returns false on failure.
+template <typename Apply>
+void applyToFreshCopy(benchmark::State& state, const char* failure, Apply apply)
 {
     const BigFilePatch& d = bigFilePatch();
     const QString target = d.dir + QStringLiteral("/target");
@@ -152,28 +159,26 @@ void BM_ApplyPatch_1000Hunks_100kLines(benchmark::State& state)
         state.PauseTiming();
         writeBytes(target + QStringLiteral("/f"), d.original);
         state.ResumeTiming();
-        vexalo::PatchApplyReport report;
-        vexalo::applyPatch(d.patchFile, target, &report, nullptr);
-        if (report.updated != 1)
-            state.SkipWithError("the patch did not apply");
+        if (!apply(d, target))
+            state.SkipWithError(failure);
     }
+}
+
+void BM_ApplyPatch_1000Hunks_100kLines(benchmark::State& state)
+{
+    applyToFreshCopy(state, "the patch did not apply", [](const BigFilePatch& d, const QString& target) {
+        vexalo::PatchApplyReport report;
+        return vexalo::applyPatch(d.patchFile, target, &report, nullptr) && report.updated == 1;
+    });
 }
 
 void BM_GitApply_1000Hunks_100kLines(benchmark::State& state)
 {
-    if (git().isEmpty()) {
-        state.SkipWithError("git is not installed");
+    if (!haveGit(state))
         return;
-    }
-    const BigFilePatch& d = bigFilePatch();
-    const QString target = d.dir + QStringLiteral("/target");
-    for (auto _ : state) {
-        state.PauseTiming();
-        writeBytes(target + QStringLiteral("/f"), d.original);
-        state.ResumeTiming();
-        if (runProgram(git(), {QStringLiteral("apply"), d.patchFile}, target) != 0)
-            state.SkipWithError("git apply failed");
-    }
+    applyToFreshCopy(state, "git apply failed", [](const BigFilePatch& d, const QString& target) {
+        return runProgram(git(), {QStringLiteral("apply"), d.patchFile}, target) == 0;
+    });
 }
 
 // The hunk placement alone, in memory: parsed hunks onto the split lines.

@@ -1,13 +1,12 @@
 #include "patchexport.h"
 
 #include "linediffengine.h"
+#include "patchfiles.h"
 #include "patchtext.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -33,18 +32,8 @@ FileSide readFileSide(const QString& path)
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
         return side;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        side.unreadable = true;
-        return side;
-    }
-    side.content = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        side.content.clear();
-        side.unreadable = true;
-        return side;
-    }
-    side.exists = true;
+    side.exists = readWholeFile(path, &side.content);
+    side.unreadable = !side.exists;
     return side;
 }
 
@@ -60,11 +49,6 @@ void decodeFileSide(FileSide* side)
     TextLines t = splitTextLines(text);
     side->lines = std::move(t.lines);
     side->endsWithNewline = t.endsWithNewline;
-}
-
-bool sameText(const FileSide& left, const FileSide& right)
-{
-    return left.lines == right.lines && (left.lines.isEmpty() || left.endsWithNewline == right.endsWithNewline);
 }
 
 // Header lines of a section. As git writes them: a name holding a space gets a tab after it on the
@@ -149,7 +133,7 @@ QString textFileSection(const QString& path, const FileSide& left, const FileSid
 {
     if (!left.exists && !right.exists)
         return QString();
-    if (left.exists && right.exists && sameText(left, right))
+    if (left.exists && right.exists && sameLines(left.lines, left.endsWithNewline, right.lines, right.endsWithNewline))
         return QString();
 
     // A change of the final line end alone is a change of the last line, as in git: the last line
@@ -248,13 +232,8 @@ QStringList listFilesRecursive(const QString& dir)
 
 bool writeUtf8TextFile(const QString& path, const QString& text, QString* error)
 {
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly)) {
-        const QByteArray bytes = text.toUtf8();
-        if (f.write(bytes) == bytes.size() && f.commit())
-            return true;
-        f.cancelWriting();
-    }
+    if (writeFileAtomically(path, text.toUtf8()))
+        return true;
     setError(error, QStringLiteral("无法写入补丁文件：%1").arg(path));
     return false;
 }

@@ -11,8 +11,27 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace patchtest {
+
+// A fresh folder per test case, all below one temporary folder.
+class CaseFolders {
+public:
+    bool isValid() const { return m_tmp.isValid(); }
+    QString next(const QString& leaf = QString())
+    {
+        QString dir = m_tmp.filePath(QStringLiteral("case%1").arg(++m_count));
+        if (!leaf.isEmpty())
+            dir += QLatin1Char('/') + leaf;
+        QDir().mkpath(dir);
+        return dir;
+    }
+
+private:
+    QTemporaryDir m_tmp;
+    int m_count = 0;
+};
 
 inline bool writeFile(const QString& path, const QByteArray& bytes)
 {

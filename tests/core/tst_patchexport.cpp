@@ -2,7 +2,6 @@
 #include "patchtext.h"
 #include "patchtestutil.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace vexalo;
@@ -33,18 +32,12 @@ bool haveUnreadableFile()
 class TestPatchExport : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_tmp;
-    int m_case = 0;
+    CaseFolders m_cases;
 
-    QString newCase()
-    {
-        const QString dir = m_tmp.filePath(QStringLiteral("case%1").arg(++m_case));
-        QDir().mkpath(dir);
-        return dir;
-    }
+    QString newCase() { return m_cases.next(); }
 
 private slots:
-    void initTestCase() { QVERIFY(m_tmp.isValid()); }
+    void initTestCase() { QVERIFY(m_cases.isValid()); }
 
     void binaryContent_data()
     {
