@@ -15,7 +15,7 @@ QVector<DiffHunk> LineDiffEngine::diff(const QStringList& left, const QStringLis
     const LineIds ids = internLines(left, right);
     EditScript script;
     script.reserve(left.size() + right.size());
-    diffRange(ids, 0, left.size(), 0, right.size(), 0, algorithm == Patience, script);
+    RangeDiff(ids, algorithm == Patience, script).diffRange(0, left.size(), 0, right.size(), 0);
     return buildHunks(script, left, right);
 }
 

@@ -353,16 +353,21 @@ void TestLineDiffEngine::patienceAnchors()
     QFETCH(QVector<int>, left);
     QFETCH(QVector<int>, right);
     QFETCH(QString, expected);
-    const LineIds ids{left, right};
+    const LineIds ids{left, right, 10};
+    PatienceAnchors finder(ids);
     QStringList pairs;
-    for (const DiffAnchor& anchor : vexalo::patienceAnchors(ids, 0, left.size(), 0, right.size()))
+    for (const DiffAnchor& anchor : finder.find(0, left.size(), 0, right.size()))
         pairs << QStringLiteral("%1/%2").arg(anchor.left).arg(anchor.right);
     QCOMPARE(pairs.join(QLatin1Char(' ')), expected);
+    // The finder's scratch is clean again after a search.
+    QCOMPARE(finder.find(0, left.size(), 0, right.size()).size(), pairs.size());
 
     // Ranges count only their own lines: shifted into longer lists, the same anchors come out shifted.
-    const LineIds padded{QVector<int>{9, 9} + left + QVector<int>{8}, QVector<int>{9} + right + QVector<int>{8, 1, 2}};
+    const LineIds padded{QVector<int>{9, 9} + left + QVector<int>{8}, QVector<int>{9} + right + QVector<int>{8, 1, 2},
+                         10};
+    PatienceAnchors paddedFinder(padded);
     QStringList shifted;
-    for (const DiffAnchor& anchor : vexalo::patienceAnchors(padded, 2, 2 + left.size(), 1, 1 + right.size()))
+    for (const DiffAnchor& anchor : paddedFinder.find(2, 2 + left.size(), 1, 1 + right.size()))
         shifted << QStringLiteral("%1/%2").arg(anchor.left - 2).arg(anchor.right - 1);
     QCOMPARE(shifted.join(QLatin1Char(' ')), expected);
 }

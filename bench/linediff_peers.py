@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Times vexalo_linediff against GNU diff --minimal and git diff --no-index on generated file pairs.
+
+Usage: linediff_peers.py [BUILD_DIR] [--runs N]
+Each tool runs as a whole process with its output sent to /dev/null; the table shows the median wall
+time, the peak resident memory, the number of changed lines and the time as a ratio of diff --minimal.
+"""
+import os
+import random
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def source_lines(rng, count):
+    lines = []
+    for i in range(count):
+        if i % 7 == 6:
+            lines.append("}")
+        elif i % 11 == 10:
+            lines.append("")
+        else:
+            lines.append('    value_%d = compute(%d, "%s");' % (i, rng.randrange(1000), "x" * rng.randrange(30)))
+    return lines
+
+
+def edited(rng, lines, share):
+    """Changes share of the lines: mostly replaced, some deleted, some new lines inserted."""
+    out = []
+    for i, line in enumerate(lines):
+        if rng.random() >= share:
+            out.append(line)
+            continue
+        kind = rng.random()
+        if kind < 0.6:
+            out.append("    changed_%d = other(%d);" % (i, rng.randrange(1000)))
+        elif kind < 0.8:
+            out.append(line)
+            out.append("    inserted_%d();" % i)
+        # else: deleted
+    return out
+
+
+def write(path, lines):
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write("".join(line + "\n" for line in lines))
+
+
+def run(argv):
+    """Runs argv once; returns (wall seconds, peak RSS in KiB, stdout bytes)."""
+    start = time.perf_counter()
+    proc = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    out = proc.stdout.read()
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.perf_counter() - start
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    if proc.returncode not in (0, 1):
+        raise RuntimeError("%s failed with %d" % (argv[0], proc.returncode))
+    return wall, usage.ru_maxrss, out
+
+
+def changed_lines(tool, out):
+    count = 0
+    for line in out.split(b"\n"):
+        if tool.startswith("git"):
+            if (line.startswith(b"+") and not line.startswith(b"+++")) or \
+                    (line.startswith(b"-") and not line.startswith(b"---")):
+                count += 1
+        elif line.startswith(b"<") or line.startswith(b">"):
+            count += 1
+    return count
+
+
+def main():
+    args = sys.argv[1:]
+    runs = 7
+    if "--runs" in args:
+        i = args.index("--runs")
+        runs = int(args[i + 1])
+        del args[i:i + 2]
+    build = args[0] if args else os.path.join(HERE, "..", "build")
+    vexalo = os.path.join(build, "bench", "vexalo_linediff")
+    if not os.access(vexalo, os.X_OK):
+        sys.exit("no %s: build first" % vexalo)
+
+    rng = random.Random(20240611)
+    with tempfile.TemporaryDirectory(prefix="linediff-peers-") as tmp:
+        pairs = []
+        for count, share in ((100000, 0.01), (20000, 0.10)):
+            base = source_lines(rng, count)
+            name = "%dk lines, %d%% changed" % (count // 1000, round(share * 100))
+            left = os.path.join(tmp, "%d-left.txt" % count)
+            right = os.path.join(tmp, "%d-right.txt" % count)
+            write(left, base)
+            write(right, edited(rng, base, share))
+            pairs.append((name, left, right))
+
+        tools = [
+            ("diff --minimal", lambda l, r: ["diff", "--minimal", l, r]),
+            ("vexalo Myers", lambda l, r: [vexalo, l, r]),
+            ("vexalo Patience", lambda l, r: [vexalo, "--patience", l, r]),
+            ("git diff", lambda l, r: ["git", "diff", "--no-index", "--no-color", "--no-ext-diff", l, r]),
+            ("git diff --patience", lambda l, r: ["git", "diff", "--no-index", "--no-color", "--no-ext-diff",
+                                                  "--patience", l, r]),
+        ]
+        for name, left, right in pairs:
+            print("%s (median of %d runs)" % (name, runs))
+            print("  %-20s %10s %10s %9s %12s" % ("tool", "time ms", "peak MiB", "changed", "vs diff"))
+            reference = None
+            for tool, argv in tools:
+                walls = []
+                peak = 0
+                out = b""
+                for _ in range(runs):
+                    wall, rss, out = run(argv(left, right))
+                    walls.append(wall)
+                    peak = max(peak, rss)
+                median = statistics.median(walls)
+                if reference is None:
+                    reference = median
+                print("  %-20s %10.1f %10.1f %9d %11.2fx" % (tool, median * 1000, peak / 1024.0,
+                                                            changed_lines(tool, out), median / reference))
+            print()
+
+        # The Myers trace at its largest: 3000 against 3000 distinct lines runs all 2000 rounds and fails.
+        left = os.path.join(tmp, "disjoint-left.txt")
+        right = os.path.join(tmp, "disjoint-right.txt")
+        write(left, ["left %d" % i for i in range(3000)])
+        write(right, ["right %d" % i for i in range(3000)])
+        full = max(run([vexalo, left, right])[1] for _ in range(3))
+        same = max(run([vexalo, left, left])[1] for _ in range(3))
+        print("Myers trace, 3000 x 3000 distinct lines (2000 rounds): peak RSS %.1f MiB, "
+              "%.1f MiB above the same files without a Myers run" % (full / 1024.0, (full - same) / 1024.0))
+
+
+if __name__ == "__main__":
+    main()
