@@ -56,6 +56,16 @@ private:
         return static_cast<int>(m_nodes.size()) - 1;
     }
 
+    // Appends `child` to the children of `parent`, whose last child so far is `*last`.
+    void link(int parent, int* last, int child)
+    {
+        if (*last < 0)
+            m_nodes[parent].firstChild = child;
+        else
+            m_nodes[*last].nextSibling = child;
+        *last = child;
+    }
+
     bool eatSpace();
     char nextToken();
     bool parseArray(int* out);
@@ -157,11 +167,7 @@ bool JsonCanonicalizer::parseArray(int* out)
             int value = -1;
             if (!parseValue(&value))
                 return false;
-            if (last < 0)
-                m_nodes[array].firstChild = value;
-            else
-                m_nodes[last].nextSibling = value;
-            last = value;
+            link(array, &last, value);
             const char token = nextToken();
             if (token == ']')
                 break;
@@ -186,11 +192,7 @@ bool JsonCanonicalizer::parseObject(int* out)
         int member = -1;
         if (!parseMember(&member))
             return false;
-        if (last < 0)
-            m_nodes[object].firstChild = member;
-        else
-            m_nodes[last].nextSibling = member;
-        last = member;
+        link(object, &last, member);
         token = nextToken();
         if (token != ',')
             break;
