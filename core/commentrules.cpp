@@ -120,11 +120,16 @@ QString stripComments(const QString& text, CommentRule rule)
     return out;
 }
 
+QString unifyLineEnds(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 QString normaliseLines(const QString& text)
 {
-    QString unified = text;
-    unified.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString unified = unifyLineEnds(text);
     QStringList kept;
     const QVector<QStringRef> lines = unified.splitRef(QLatin1Char('\n'));
     kept.reserve(lines.size());

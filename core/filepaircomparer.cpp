@@ -17,10 +17,8 @@ QString textForRules(const QByteArray& bytes, const CompareOptions& options)
     // One per thread: pairs are judged on several threads at once.
     thread_local const QRegularExpression whitespace(QStringLiteral("\\s+"));
     QString text = QString::fromUtf8(bytes);
-    if (options.ignoreLineEndings) {
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    }
+    if (options.ignoreLineEndings)
+        text = unifyLineEnds(std::move(text));
     if (options.ignoreWhitespace)
         text.remove(whitespace);
     return text;

@@ -1,8 +1,8 @@
 #include "foldercomparerun.h"
 
+#include "parallelfor.h"
+
 #include <QHash>
-#include <QThreadPool>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <exception>
@@ -255,23 +255,17 @@ CompareResult FolderCompareRun::walkPair(const QString& leftPath, const QString&
     if (cancelled())
         return result;
 
-    // The two listings are taken at the same time: the left one on the pool (run here instead
-    // when no thread has picked it up by the time it is needed), the right one on this thread.
-    struct Listing {
-        QVector<FileEntry> entries;
-        QString error;
-    };
-    const std::shared_ptr<DataSource> leftSource = m_settings.left;
-    QFuture<Listing> leftFuture = QtConcurrent::run(QThreadPool::globalInstance(), [leftSource, leftPath] {
-        Listing l;
-        l.entries = listSide(leftSource, leftPath, l.error);
-        return l;
-    });
+    // The two listings are taken at the same time when a pool thread is free.
+    QVector<FileEntry> leftList;
+    QVector<FileEntry> rightList;
+    QString leftError;
     QString rightError;
-    const QVector<FileEntry> rightList = listSide(m_settings.right, rightPath, rightError);
-    const Listing leftListing = leftFuture.result();
-    const QVector<FileEntry>& leftList = leftListing.entries;
-    const QString& leftError = leftListing.error;
+    parallelFor(2, [&](int side) {
+        if (side == 0)
+            leftList = listSide(m_settings.left, leftPath, leftError);
+        else
+            rightList = listSide(m_settings.right, rightPath, rightError);
+    });
     if (!leftError.isEmpty() || !rightError.isEmpty()) {
         // Without both listings nothing here is known to be one-sided.
         result.status = Error;
@@ -327,13 +321,12 @@ CompareResult FolderCompareRun::walkPair(const QString& leftPath, const QString&
                 ahead.append(i);
         }
         if (ahead.size() > 1) {
-            DiffStatus* out = judged.data();
-            char* outJudged = isJudged.data();
-            QtConcurrent::blockingMap(ahead, [&](const int& i) {
+            parallelFor(ahead.size(), [&](int k) {
                 if (cancelled())
                     return;
-                out[i - start] = m_comparer.compare(leftList.at(i), rightList.at(partner.at(i)));
-                outJudged[i - start] = 1;
+                const int i = ahead.at(k);
+                judged[size_t(i - start)] = m_comparer.compare(leftList.at(i), rightList.at(partner.at(i)));
+                isJudged[size_t(i - start)] = 1;
             });
         }
         for (int i = start; i < end; ++i) {

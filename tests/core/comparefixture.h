@@ -84,15 +84,16 @@ public:
     mutable std::atomic<int> listings{0};
     QSet<QString> failingListings;  // relative paths whose listing throws
     bool throwOnRead = false;
-    // When set, the first listing announces itself on `entered` and waits for `release`.
-    QSemaphore* entered = nullptr;
-    QSemaphore* release = nullptr;
+    // When set, the first listing announces itself on `held` and waits for `opened`.
+    std::atomic<bool> holdFirstListing{false};
+    mutable QSemaphore held;
+    mutable QSemaphore opened;
 
     QVector<vexalo::FileEntry> listDirectory(const QString& relativePath) const override
     {
-        if (listings.fetch_add(1) == 0 && entered) {
-            entered->release();
-            release->acquire();
+        if (listings.fetch_add(1) == 0 && holdFirstListing) {
+            held.release();
+            opened.acquire();
         }
         if (failingListings.contains(relativePath))
             throw vexalo::DataSourceError(QStringLiteral("无法读取目录: ") + relativePath);
@@ -114,10 +115,20 @@ public:
     }
 };
 
-// Releases a held listing when a test leaves early, so that no task stays blocked.
-struct ReleaseOnExit {
-    QSemaphore& semaphore;
-    ~ReleaseOnExit() { semaphore.release(); }
+// Holds the first listing of a source until open() or until the test leaves, so that no task
+// stays blocked after a failure.
+class HeldListing {
+public:
+    explicit HeldListing(std::shared_ptr<ProbeSource> source) : m_source(std::move(source))
+    {
+        m_source->holdFirstListing = true;
+    }
+    ~HeldListing() { open(); }
+    void waitUntilHeld() { m_source->held.acquire(); }
+    void open() { m_source->opened.release(); }
+
+private:
+    std::shared_ptr<ProbeSource> m_source;
 };
 
 inline QString statusCode(vexalo::DiffStatus s)

@@ -459,21 +459,17 @@ private slots:
 
     void cancelAnAsyncRun()
     {
-        QSemaphore entered;
-        QSemaphore release;
         std::shared_ptr<fixture::ProbeSource> l;
         std::shared_ptr<fixture::ProbeSource> r;
         makeTrees("a/x=1|b/y=1", "a/x=1|b/y=1", l, r);
-        l->entered = &entered;
-        l->release = &release;
+        fixture::HeldListing hold(l);
         FolderCompareEngine engine;
         engine.left = l;
         engine.right = r;
         QFuture<CompareResult> future = engine.compareAsync();
-        fixture::ReleaseOnExit guard{release};
-        entered.acquire();
+        hold.waitUntilHeld();
         engine.cancelRequested = true;
-        release.release();
+        hold.open();
         // Stopped before its first entry: an empty root, still a result.
         const CompareResult root = future.result();
         QCOMPARE(root.status, Same);
@@ -508,41 +504,34 @@ private slots:
     // A single-pair comparison during a scan compares normally: list-only mode belongs to the scan.
     void listOnlyBelongsToTheScan()
     {
-        QSemaphore entered;
-        QSemaphore release;
         std::shared_ptr<fixture::ProbeSource> l;
         std::shared_ptr<fixture::ProbeSource> r;
         makeTrees("a=1|b=x", "a=1|b=y@9000", l, r);
-        l->entered = &entered;
-        l->release = &release;
+        fixture::HeldListing hold(l);
         FolderCompareEngine engine;
         engine.left = l;
         engine.right = r;
         QFuture<CompareResult> scan = engine.scanAsync();
-        fixture::ReleaseOnExit guard{release};
-        entered.acquire();
+        hold.waitUntilHeld();
         const FileEntry lb = l->fileInfo(QStringLiteral("b"));
         const FileEntry rb = r->fileInfo(QStringLiteral("b"));
         QCOMPARE(engine.compareEntries(lb, rb), Different);
         QCOMPARE(engine.compareFiles(lb, rb), Different);
         QCOMPARE(fixture::render(engine.compare().children), QStringLiteral("a:S b:D"));
-        release.release();
+        hold.open();
         QCOMPARE(fixture::render(scan.result().children), QStringLiteral("a:N b:N"));
     }
 
     // A task keeps its own sources, options and filter: the engine may go while it runs.
     void taskOutlivesItsEngine()
     {
-        QSemaphore entered;
-        QSemaphore release;
         std::shared_ptr<fixture::ProbeSource> l;
         std::shared_ptr<fixture::ProbeSource> r;
         QStringList many;
         for (int i = 0; i < 30; ++i)
             many << QStringLiteral("f%1=1").arg(i);
         makeTrees(many.join('|') + "|keep.cpp=1", "keep.cpp=2|other.h=1", l, r);
-        l->entered = &entered;
-        l->release = &release;
+        fixture::HeldListing hold(l);
         auto engine = std::make_unique<FolderCompareEngine>();
         engine->left = l;
         engine->right = r;
@@ -550,12 +539,11 @@ private slots:
         engine->filter = FileFilter({QStringLiteral("*.cpp")}, {});
         QSignalSpy spy(engine.get(), &FolderCompareEngine::progress);
         QFuture<CompareResult> future = engine->compareAsync();
-        fixture::ReleaseOnExit guard{release};
-        entered.acquire();
+        hold.waitUntilHeld();
         engine.reset();
         l.reset();
         r.reset();
-        release.release();
+        hold.open();
         QCOMPARE(fixture::render(future.result().children), QStringLiteral("keep.cpp:D"));
     }
 
