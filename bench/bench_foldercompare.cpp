@@ -131,18 +131,16 @@ void runEngine(benchmark::State& state, Trees& trees, int mode)
     engine.left = std::make_shared<vexalo::LocalDataSource>(trees.left);
     engine.right = std::make_shared<vexalo::LocalDataSource>(trees.right);
     engine.options.criterion = mode == Scan ? vexalo::Time : mode;
-    int nodes = 0;
-    double bytesPerNode = 0;
-    for (auto _ : state) {
-        const size_t before = heapInUse();
-        const vexalo::CompareResult root = mode == Scan ? engine.scanAsync().result() : engine.compare();
-        const size_t after = heapInUse();
-        nodes = countNodes(root) - 1;
-        bytesPerNode = after > before ? double(after - before) / nodes : 0;
-        benchmark::DoNotOptimize(root.children.size());
-    }
+    const auto run = [&] { return mode == Scan ? engine.scanAsync().result() : engine.compare(); };
+    for (auto _ : state)
+        benchmark::DoNotOptimize(run().children.size());
+    // Heap held by one result tree, measured outside the timed runs.
+    const size_t before = heapInUse();
+    const vexalo::CompareResult root = run();
+    const size_t after = heapInUse();
+    const int nodes = countNodes(root) - 1;
     state.counters["nodes"] = nodes;
-    state.counters["MiB_per_100k"] = bytesPerNode * 100000 / (1024 * 1024);
+    state.counters["MiB_per_100k"] = after > before ? double(after - before) / nodes * 100000 / (1024 * 1024) : 0;
     state.SetItemsProcessed(state.iterations() * trees.files);
 }
 

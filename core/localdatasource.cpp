@@ -1,6 +1,7 @@
 #include "localdatasource.h"
 
 #include "crc32.h"
+#include "parallelfor.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -22,6 +23,8 @@ namespace vexalo {
 namespace {
 
 constexpr qint64 kCopyChunk = 1024 * 1024;
+// Entries of a folder queried on one thread before the next chunk may go to another.
+constexpr int kStatChunk = 1024;
 constexpr qint64 kMaxReadSize = std::numeric_limits<int>::max() - 64;
 
 FileEntry entryFromInfo(const QFileInfo& info, const QString& relativePath)
@@ -129,28 +132,48 @@ QVector<FileEntry> LocalDataSource::listDirectory(const QString& relativePath) c
     if (!prefix.isEmpty() && !prefix.endsWith(QLatin1Char('/')))
         prefix += QLatin1Char('/');
     const int fd = ::dirfd(dir);
-    QVector<FileEntry> entries;
+    std::vector<QByteArray> names;
     while (const dirent* d = ::readdir(dir)) {
         const char* name = d->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
+        names.emplace_back(name);
+    }
+    const int count = int(names.size());
+    QVector<FileEntry> found(count);
+    FileEntry* slot = found.data();
+    std::vector<char> kept(names.size(), 0);
+    const auto statEntry = [&](int i) {
+        const char* name = names[size_t(i)].constData();
         struct stat st;
         if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;  // gone since readdir
+            return;  // gone since readdir
         const bool link = S_ISLNK(st.st_mode);
         if (link && ::fstatat(fd, name, &st, 0) != 0)
-            continue;  // a dangling link counts as a system file
+            return;  // a dangling link counts as a system file
         const bool isDir = S_ISDIR(st.st_mode);
         if (!isDir && !S_ISREG(st.st_mode) && !link)
-            continue;  // fifos, sockets and devices are system files
-        FileEntry e;
-        e.fileName = QFile::decodeName(name);
+            return;  // fifos, sockets and devices are system files
+        FileEntry& e = slot[i];
+        e.fileName = QFile::decodeName(names[size_t(i)]);
         e.relativePath = prefix + e.fileName;
         e.isDir = isDir;
         e.size = st.st_size;
         e.lastModified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
         e.isSymLink = link;
-        entries.append(std::move(e));
+        kept[size_t(i)] = 1;
+    };
+    // A large folder is queried in chunks on idle pool threads.
+    const int chunks = (count + kStatChunk - 1) / kStatChunk;
+    parallelFor(chunks, [&](int c) {
+        for (int i = c * kStatChunk, end = std::min(count, (c + 1) * kStatChunk); i < end; ++i)
+            statEntry(i);
+    });
+    QVector<FileEntry> entries;
+    entries.reserve(int(std::count(kept.cbegin(), kept.cend(), 1)));
+    for (int i = 0; i < count; ++i) {
+        if (kept[size_t(i)])
+            entries.append(std::move(slot[i]));
     }
     // QDir::Name | QDir::DirsFirst: directories first, then by name, case-sensitive.
     std::sort(entries.begin(), entries.end(), [](const FileEntry& a, const FileEntry& b) {

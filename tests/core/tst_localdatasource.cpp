@@ -346,6 +346,25 @@ private slots:
             QCOMPARE(a->lastModified, 1234567890123LL);
         }
     }
+
+    // A folder large enough to be queried in several chunks keeps QDir's order and content.
+    void largeFolderListing()
+    {
+        for (int i = 0; i < 2600; ++i)
+            put(at(QStringLiteral("big/%1%2").arg(i % 3 ? "f" : "F").arg(2600 - i)), QByteArray(i % 7, 'x'));
+        for (int i = 0; i < 30; ++i)
+            QDir().mkpath(at(QStringLiteral("big/d%1").arg(i)));
+        LocalDataSource s(root());
+        const QVector<FileEntry> listed = s.listDirectory(QStringLiteral("big"));
+        const QFileInfoList infos = QDir(at("big")).entryInfoList(
+            QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsFirst);
+        QCOMPARE(listed.size(), infos.size());
+        for (int i = 0; i < infos.size(); ++i) {
+            QCOMPARE(listed.at(i).relativePath, QStringLiteral("big/") + infos.at(i).fileName());
+            QCOMPARE(listed.at(i).size, infos.at(i).size());
+            QCOMPARE(listed.at(i).isDir, infos.at(i).isDir());
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLocalDataSource)
