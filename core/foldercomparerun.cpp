@@ -36,14 +36,17 @@ const QString& nodeName(const CompareResult& node)
     return node.left.exists() ? node.left.fileName : node.right.fileName;
 }
 
-// Lists one side; an exception becomes its message.
-QVector<FileEntry> listSide(const std::shared_ptr<DataSource>& source, const QString& path, QString& error)
+// Lists one side; an exception becomes a failure with its message.
+QVector<FileEntry> listSide(const std::shared_ptr<DataSource>& source, const QString& path, bool& failed,
+                            QString& error)
 {
+    failed = false;
     if (!source)
         return {};
     try {
         return source->listDirectory(path);
     } catch (const std::exception& e) {
+        failed = true;
         error = QString::fromStdString(e.what());
         return {};
     }
@@ -260,18 +263,20 @@ CompareResult FolderCompareRun::walkPair(const QString& leftPath, const QString&
     QVector<FileEntry> rightList;
     QString leftError;
     QString rightError;
+    bool leftFailed = false;
+    bool rightFailed = false;
     parallelFor(2, [&](int side) {
         if (side == 0)
-            leftList = listSide(m_settings.left, leftPath, leftError);
+            leftList = listSide(m_settings.left, leftPath, leftFailed, leftError);
         else
-            rightList = listSide(m_settings.right, rightPath, rightError);
+            rightList = listSide(m_settings.right, rightPath, rightFailed, rightError);
     });
-    if (!leftError.isEmpty() || !rightError.isEmpty()) {
+    if (leftFailed || rightFailed) {
         // Without both listings nothing here is known to be one-sided.
         result.status = Error;
-        result.errorMessage = leftError.isEmpty() ? rightError
-                              : rightError.isEmpty() ? leftError
-                                                     : leftError + QLatin1Char('\n') + rightError;
+        result.errorMessage = !rightFailed ? leftError
+                              : !leftFailed ? rightError
+                                            : leftError + QLatin1Char('\n') + rightError;
         return result;
     }
 
@@ -388,8 +393,9 @@ CompareResult FolderCompareRun::walkOneSide(Side side, const QString& path, int 
     if (cancelled() || !src)
         return result;
     QString error;
-    const QVector<FileEntry> list = listSide(src, path, error);
-    if (!error.isEmpty()) {
+    bool failed = false;
+    const QVector<FileEntry> list = listSide(src, path, failed, error);
+    if (failed) {
         result.status = Error;
         result.errorMessage = error;
         return result;
