@@ -531,7 +531,10 @@ private slots:
     // Python compares them; booleans kept apart from numbers).
     void equalExactlyWhenPyYamlSaysSo()
     {
-        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        // Debian's interpreter first: it is the one that has python3-yaml.
+        QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+        if (python.isEmpty())
+            python = QStandardPaths::findExecutable(QStringLiteral("python3"));
         if (python.isEmpty())
             QFAIL("python3 is missing (scripts/setup.sh installs it with python3-yaml)");
         YamlWriter writer(4242);
