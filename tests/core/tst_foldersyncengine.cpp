@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtConcurrent>
 #include <QtTest>
 
 #include <memory>
@@ -552,6 +553,29 @@ private slots:
         QVERIFY(!engine->executePlan(engine->buildPlan(root({clash}))));
         QCOMPARE(finished[0][1].toInt(), 1);
         QVERIFY(QFileInfo(L("x")).isDir());
+    }
+
+    // The sync view runs the execution on a pool thread and takes the signals queued.
+    void executionOnAWorkerReportsQueued()
+    {
+        put(L("a"), "a");
+        put(R("gone"), "g");
+        auto engine = localEngine(makeOptions(Mirror));
+        const auto plan = engine->buildPlan(root({node(LeftOnly, "a"), node(RightOnly, "gone")}));
+        QObject receiver;
+        QStringList got;
+        connect(engine.get(), &FolderSyncEngine::itemExecuted, &receiver,
+                [&](const SyncPlanItem& item, bool ok) { got << item.target.relativePath + (ok ? " ok" : " fail"); },
+                Qt::QueuedConnection);
+        connect(engine.get(), &FolderSyncEngine::finished, &receiver,
+                [&](int ok, int failed) { got << QStringLiteral("finished %1 %2").arg(ok).arg(failed); },
+                Qt::QueuedConnection);
+        QFuture<bool> run = QtConcurrent::run([&] { return engine->executePlan(plan); });
+        run.waitForFinished();
+        QVERIFY(run.result());
+        QVERIFY(got.isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(got, (QStringList{"a ok", "gone ok", "finished 2 0"}));
     }
 
     void vanishedSourceFails()
