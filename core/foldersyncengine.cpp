@@ -9,6 +9,16 @@
 namespace vexalo {
 namespace {
 
+// Actions for Different, LeftOnly and RightOnly, by mode and direction.
+constexpr int kActionTable[3][2][3] = {
+    // Update
+    {{CopyLeftToRight, CopyLeftToRight, Skip}, {CopyRightToLeft, Skip, CopyRightToLeft}},
+    // Mirror
+    {{CopyLeftToRight, CopyLeftToRight, DeleteRight}, {CopyRightToLeft, DeleteLeft, CopyRightToLeft}},
+    // Bidirectional: the direction is ignored
+    {{Conflict, CopyLeftToRight, CopyRightToLeft}, {Conflict, CopyLeftToRight, CopyRightToLeft}},
+};
+
 // The action the options give a node of this status, before the existence check.
 int tableAction(const SyncOptions& options, int status)
 {
@@ -16,29 +26,10 @@ int tableAction(const SyncOptions& options, int status)
         const auto it = options.customActions.constFind(QString::number(status));
         return it == options.customActions.constEnd() ? Skip : it.value().toInt();
     }
-    if (status != Different && status != LeftOnly && status != RightOnly)
+    if (options.mode < Update || options.mode > Bidirectional || status < Different || status > RightOnly)
         return Skip;
-    const bool toRight = options.direction != RightToLeft;
-    switch (options.mode) {
-    case Update:
-        if (status == Different)
-            return toRight ? CopyLeftToRight : CopyRightToLeft;
-        if (status == LeftOnly)
-            return toRight ? CopyLeftToRight : Skip;
-        return toRight ? Skip : CopyRightToLeft;
-    case Mirror:
-        if (status == Different)
-            return toRight ? CopyLeftToRight : CopyRightToLeft;
-        if (status == LeftOnly)
-            return toRight ? CopyLeftToRight : DeleteLeft;
-        return toRight ? DeleteRight : CopyRightToLeft;
-    case Bidirectional:
-        if (status == Different)
-            return Conflict;
-        return status == LeftOnly ? CopyLeftToRight : CopyRightToLeft;
-    default:
-        return Skip;
-    }
+    const int direction = options.direction == RightToLeft ? 1 : 0;
+    return kActionTable[options.mode][direction][status - Different];
 }
 
 QString childPath(const QString& base, const QString& name)

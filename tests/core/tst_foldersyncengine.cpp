@@ -1,5 +1,6 @@
 #include "foldersyncengine.h"
 #include "localdatasource.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <memory>
 
 using namespace vexalo;
+using testfiles::get;
+using testfiles::put;
 
 namespace {
 
@@ -52,22 +55,6 @@ SyncOptions makeOptions(int mode, int direction = LeftToRight, int policy = 0)
     o.direction = direction;
     o.conflictPolicy = policy;
     return o;
-}
-
-void put(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(data);
-}
-
-QByteArray get(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
 }
 
 // A local source that refuses every change at the paths it is told to.
