@@ -1,12 +1,28 @@
 #pragma once
 
+// Whole-file reads and writes for the tests; a fixture that cannot be read or written ends the test.
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
-#include <QtTest>
+
+inline QByteArray readTestFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return f.readAll();
+}
+
+inline void writeTestFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
 
 namespace testfiles {
 
@@ -14,14 +30,15 @@ namespace testfiles {
 inline void put(const QString& path, const QByteArray& data, const QDateTime& time = QDateTime())
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(f.write(data), qint64(data.size()));
-    if (time.isValid())
-        QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
+    writeTestFile(path, data);
+    if (time.isValid()) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadWrite) || !f.setFileTime(time, QFileDevice::FileModificationTime))
+            qFatal("cannot set the time of %s", qPrintable(path));
+    }
 }
 
-// The content of a file, or "<missing>" when it cannot be opened.
+// The content of a file, or "<missing>" when it cannot be opened (for checking that it is gone).
 inline QByteArray get(const QString& path)
 {
     QFile f(path);
