@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cancelflag.h"
 #include "compareresult.h"
 #include "datasource.h"
 #include "syncoptions.h"
@@ -9,7 +10,6 @@
 #include <QString>
 #include <QVector>
 
-#include <atomic>
 #include <memory>
 
 namespace vexalo {
@@ -38,7 +38,7 @@ public:
     std::shared_ptr<DataSource> right;
     SyncOptions options;
     // Set by the owner to stop planning or execution; cleared when an execution starts.
-    std::atomic<bool> cancelRequested{false};
+    CancelFlag cancelRequested;
 
 signals:
     void progress(int current, int total, QString message);
