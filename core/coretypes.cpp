@@ -16,6 +16,14 @@ void registerCoreMetaTypes()
         qRegisterMetaType<SyncPlanItem>("vexalo::SyncPlanItem");
         qRegisterMetaType<QVector<SyncPlanItem>>("QVector<vexalo::SyncPlanItem>");
         qRegisterMetaType<SyncOptions>("vexalo::SyncOptions");
+        qRegisterMetaType<DiffAlgorithm>("vexalo::DiffAlgorithm");
+        qRegisterMetaType<DiffHunk>("vexalo::DiffHunk");
+        qRegisterMetaType<QVector<DiffHunk>>("QVector<vexalo::DiffHunk>");
+        qRegisterMetaType<LineRange>("vexalo::LineRange");
+        qRegisterMetaType<QVector<LineRange>>("QVector<vexalo::LineRange>");
+        qRegisterMetaType<MergeConflict>("vexalo::MergeConflict");
+        qRegisterMetaType<QVector<MergeConflict>>("QVector<vexalo::MergeConflict>");
+        qRegisterMetaType<MergeResult>("vexalo::MergeResult");
     });
 }
 

@@ -2,8 +2,11 @@
 
 #include "compareoptions.h"
 #include "compareresult.h"
+#include "diffalgorithm.h"
+#include "diffhunk.h"
 #include "diffstatus.h"
 #include "fileentry.h"
+#include "mergeresult.h"
 #include "syncoptions.h"
 #include "syncplanitem.h"
 

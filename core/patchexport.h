@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace vexalo {
+
+// One side of a file pair as the patch writer sees it.
+struct FileSide {
+    bool exists = false;          // an existing regular file that was read whole
+    bool unreadable = false;      // an existing regular file that could not be opened or read
+    bool isBinary = false;        // binary content, or text that is not valid UTF-8
+    QStringList lines;            // a text file's lines, without line ends; empty otherwise
+    bool endsWithNewline = true;  // the text ends with "\n" (a missing file counts as ending so)
+    QByteArray content;           // the raw bytes
+};
+
+// Writes the git-style patch of one file pair to outFile, atomically. The section is named after
+// the right file (the left one when rightFile is empty). False with *error set when neither file
+// exists, a file cannot be read, the two do not differ, or the patch cannot be written.
+bool exportFilePatch(const QString& leftFile, const QString& rightFile, const QString& outFile, QString* error);
+
+// Writes the patch of two folder trees, or of the selected relative paths in them (a folder stands
+// for every file under it, hidden ones included), to outFile, atomically. Sections follow the
+// ordinal order of the paths. Files that exist but cannot be read, and names that would break a
+// patch line, are left out and listed in *skippedFiles (may be null).
+bool exportFolderPatch(const QString& leftDir, const QString& rightDir, const QStringList& selectedRelPaths,
+                       const QString& outFile, QString* error, QStringList* skippedFiles);
+
+// Writes text as UTF-8 without a byte-order mark, replacing path atomically.
+bool writeUtf8TextFile(const QString& path, const QString& text, QString* error);
+
+// The parts of the writer, for its callers' tests.
+FileSide loadFileSide(const QString& path);
+QString textFileSection(const QString& path, const FileSide& left, const FileSide& right);
+QString binaryFileSection(const QString& path, const FileSide& left, const FileSide& right);
+QString formatHunkRange(int start, int count);
+QStringList listFilesRecursive(const QString& dir);
+
+} // namespace vexalo

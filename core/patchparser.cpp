@@ -1,0 +1,213 @@
+#include "patchparser.h"
+
+#include <QRegularExpression>
+
+namespace vexalo {
+
+namespace {
+
+const QString kBinaryBegin = QStringLiteral("vexalo-binary-base64");
+const QString kBinaryEnd = QStringLiteral("vexalo-binary-end");
+const QString kDevNull = QStringLiteral("/dev/null");
+
+bool isHunkLineKind(const QString& line)
+{
+    if (line.isEmpty())
+        return false;
+    const QChar c = line.at(0);
+    return c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('+');
+}
+
+// The path of "diff --git a/P b/P". When P itself holds " b/" the two halves are still identical;
+// when they are not (a rename, or an ambiguous split), only a single " b/" decides, else the path is
+// left to the "---" and "+++" lines.
+QString pathFromGitHeader(const QString& rest)
+{
+    const int n = rest.size() - 5;
+    if (n > 0 && n % 2 == 0 && rest.startsWith(QLatin1String("a/"))) {
+        const int half = n / 2;
+        if (rest.midRef(2 + half, 3) == QLatin1String(" b/") && rest.midRef(2, half) == rest.midRef(5 + half))
+            return rest.mid(2, half);
+    }
+    const int first = rest.indexOf(QLatin1String(" b/"));
+    if (first >= 0 && rest.indexOf(QLatin1String(" b/"), first + 1) < 0)
+        return rest.mid(first + 3);
+    return QString();
+}
+
+QString withoutPrefix(const QString& name, QLatin1String prefix)
+{
+    return name.startsWith(prefix) ? name.mid(prefix.size()) : name;
+}
+
+class PatchParser {
+public:
+    QVector<FilePatch> parse(const QString& text);
+
+private:
+    void flush();
+    bool hunkExpectsLines() const;
+    void addHunkLine(const QString& line);
+    bool startHunk(const QString& line);
+
+    QVector<FilePatch> m_result;
+    FilePatch m_current;
+    bool m_inFile = false;
+    bool m_inHunk = false;
+    bool m_inBinary = false;
+    bool m_pathFromOldSide = false;
+    QByteArray m_buffer;
+    int m_oldSeen = 0;  // context and removed lines of the last hunk
+    int m_newSeen = 0;  // context and added lines of the last hunk
+};
+
+void PatchParser::flush()
+{
+    if (m_inFile
+        && ((!m_current.path.isEmpty() && !m_current.hunks.isEmpty()) || m_current.isBinary || m_current.isDeleted
+            || m_current.isNew))
+        m_result.append(m_current);
+    m_current = FilePatch();
+    m_inHunk = false;
+    m_inBinary = false;
+    m_pathFromOldSide = false;
+    m_buffer.clear();
+}
+
+bool PatchParser::hunkExpectsLines() const
+{
+    if (m_current.hunks.isEmpty())
+        return false;
+    const PatchHunk& h = m_current.hunks.constLast();
+    return m_oldSeen < h.oldCount || m_newSeen < h.newCount;
+}
+
+void PatchParser::addHunkLine(const QString& line)
+{
+    PatchLine pl;
+    pl.kind = line.at(0);
+    pl.text = line.mid(1);
+    if (pl.kind != QLatin1Char('+'))
+        ++m_oldSeen;
+    if (pl.kind != QLatin1Char('-'))
+        ++m_newSeen;
+    m_current.hunks.last().lines.append(pl);
+}
+
+bool PatchParser::startHunk(const QString& line)
+{
+    static const QRegularExpression header(
+        QStringLiteral("^@@\\s+-([0-9]+)(?:,([0-9]+))?\\s+\\+([0-9]+)(?:,([0-9]+))?\\s+@@"));
+    const QRegularExpressionMatch m = header.match(line);
+    if (!m.hasMatch())
+        return false;
+    bool ok[4] = {true, true, true, true};
+    PatchHunk h;
+    h.oldStart = m.captured(1).toInt(&ok[0]);
+    h.oldCount = m.capturedLength(2) > 0 ? m.captured(2).toInt(&ok[1]) : 1;
+    h.newStart = m.captured(3).toInt(&ok[2]);
+    h.newCount = m.capturedLength(4) > 0 ? m.captured(4).toInt(&ok[3]) : 1;
+    if (!ok[0] || !ok[1] || !ok[2] || !ok[3])
+        return false;
+    m_current.hunks.append(h);
+    m_oldSeen = 0;
+    m_newSeen = 0;
+    return true;
+}
+
+QVector<FilePatch> PatchParser::parse(const QString& text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::KeepEmptyParts);
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+
+        if (m_inBinary) {
+            if (line == kBinaryEnd) {
+                m_current.binaryContent = QByteArray::fromBase64(m_buffer);
+                m_current.isBinary = true;
+                m_inBinary = false;
+            } else {
+                m_buffer += line.trimmed().toLatin1();
+            }
+            continue;
+        }
+        if (line == kBinaryBegin) {
+            m_inBinary = true;
+            m_buffer.clear();
+            continue;
+        }
+        if (line.startsWith(QLatin1String("diff --git "))) {
+            flush();
+            m_current.path = pathFromGitHeader(line.mid(11));
+            m_inFile = true;
+            continue;
+        }
+        if (m_inHunk && hunkExpectsLines() && isHunkLineKind(line)) {
+            addHunkLine(line);
+            continue;
+        }
+        if (!m_inFile) {
+            if (!line.startsWith(QLatin1String("--- ")))
+                continue;
+            flush();
+            m_inFile = true;
+        }
+        if (!m_inHunk && line.startsWith(QLatin1String("new file mode "))) {
+            m_current.isNew = true;
+            continue;
+        }
+        if (!m_inHunk && line.startsWith(QLatin1String("deleted file mode "))) {
+            m_current.isDeleted = true;
+            continue;
+        }
+        if (line.startsWith(QLatin1String("--- "))) {
+            if (m_inHunk)
+                flush();
+            const QString rest = line.mid(4).trimmed();
+            if (rest == kDevNull) {
+                m_current.isNew = true;
+            } else if (m_current.path.isEmpty()) {
+                m_current.path = withoutPrefix(rest, QLatin1String("a/"));
+                m_pathFromOldSide = true;
+            }
+            m_inHunk = false;
+            continue;
+        }
+        if (line.startsWith(QLatin1String("+++ "))) {
+            const QString rest = line.mid(4).trimmed();
+            if (rest == kDevNull) {
+                m_current.isDeleted = true;
+            } else if (m_current.path.isEmpty() || m_pathFromOldSide) {
+                m_current.path = withoutPrefix(rest, QLatin1String("b/"));
+                m_pathFromOldSide = false;
+            }
+            m_inHunk = false;
+            continue;
+        }
+        if (line.startsWith(QLatin1String("@@"))) {
+            if (startHunk(line))
+                m_inHunk = true;
+            continue;
+        }
+        if (m_inHunk && !m_current.hunks.isEmpty()) {
+            if (line.startsWith(QLatin1Char('\\'))) {
+                QVector<PatchLine>& hl = m_current.hunks.last().lines;
+                if (!hl.isEmpty())
+                    hl.last().noNewlineAtEnd = true;
+            }
+            // Lines past the header's counts are not hunk lines (a mail signature "-- ", say).
+        }
+    }
+    flush();
+    return m_result;
+}
+
+} // namespace
+
+QVector<FilePatch> parsePatch(const QString& patchText)
+{
+    return PatchParser().parse(patchText);
+}
+
+} // namespace vexalo

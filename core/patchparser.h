@@ -1,0 +1,12 @@
+#pragma once
+
+#include "patchtypes.h"
+
+namespace vexalo {
+
+// Reads a git-style unified diff, with base64 blocks for binary files, into per-file records.
+// Never fails: lines it does not understand are skipped. A hunk takes exactly the lines its header
+// counts, so hunk lines that look like "--- " or "+++ " headers stay hunk lines.
+QVector<FilePatch> parsePatch(const QString& patchText);
+
+} // namespace vexalo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace vexalo {
+
+// The lines of a text as patches see them: split on "\n", one trailing "\r" cut off every line.
+// An empty text has no lines.
+struct TextLines {
+    QStringList lines;
+    bool endsWithNewline = false;  // the text ends with "\n"
+};
+
+// True for content that looks binary: any NUL byte, or more than one byte in ten in 0x01-0x08 or
+// 0x0E-0x1F. An empty array is not binary.
+bool isBinaryContent(const QByteArray& bytes);
+
+// Decodes strict UTF-8, keeping a leading byte-order mark as U+FEFF. False (and *text untouched)
+// when the bytes are not valid UTF-8, including a sequence cut off at the end.
+bool decodeUtf8Strict(const QByteArray& bytes, QString* text);
+
+TextLines splitTextLines(const QString& text);
+
+// True when a file or path name holds a character that would break a patch line (line feed,
+// carriage return or NUL).
+bool hasLineBreak(const QString& name);
+
+} // namespace vexalo
