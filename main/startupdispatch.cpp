@@ -1,6 +1,7 @@
 #include "startupdispatch.h"
 
 #include "mainwindow.h"
+#include "patchexport.h"
 #include "phaselog.h"
 #include "shellvalues.h"
 #include "tortoiseaction.h"
@@ -16,18 +17,6 @@
 
 #include <cstdio>
 #include <unistd.h>
-
-#if __has_include("patchexport.h")
-#include "patchexport.h"
-#else
-namespace vexalo {
-inline bool exportFilePatch(const QString&, const QString&, const QString&, QString* error)
-{
-    *error = QStringLiteral("patch export missing");
-    return false;
-}
-} // namespace vexalo
-#endif
 
 namespace vexalo {
 
