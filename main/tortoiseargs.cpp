@@ -2,7 +2,21 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace vexalo {
+namespace {
+
+// The options that carry a text, by name.
+const std::pair<const char*, QString TortoiseArgs::*> textOptions[] = {
+    {"base", &TortoiseArgs::base},           {"mine", &TortoiseArgs::mine},
+    {"theirs", &TortoiseArgs::theirs},       {"merged", &TortoiseArgs::merged},
+    {"diff", &TortoiseArgs::diff},           {"patchpath", &TortoiseArgs::patchpath},
+    {"origfile", &TortoiseArgs::origfile},   {"modifiedfile", &TortoiseArgs::modifiedfile},
+    {"outfile", &TortoiseArgs::outfile},
+};
+
+} // namespace
 
 TortoiseArgs parseTortoiseArgs(const QStringList& arguments)
 {
@@ -26,25 +40,10 @@ TortoiseArgs parseTortoiseArgs(const QStringList& arguments)
             value = value.mid(1, value.size() - 2);
 
         QString* field = nullptr;
-        if (name == QLatin1String("base"))
-            field = &args.base;
-        else if (name == QLatin1String("mine"))
-            field = &args.mine;
-        else if (name == QLatin1String("theirs"))
-            field = &args.theirs;
-        else if (name == QLatin1String("merged"))
-            field = &args.merged;
-        else if (name == QLatin1String("diff"))
-            field = &args.diff;
-        else if (name == QLatin1String("patchpath"))
-            field = &args.patchpath;
-        else if (name == QLatin1String("origfile"))
-            field = &args.origfile;
-        else if (name == QLatin1String("modifiedfile"))
-            field = &args.modifiedfile;
-        else if (name == QLatin1String("outfile"))
-            field = &args.outfile;
-
+        for (const auto& text : textOptions) {
+            if (name == QLatin1String(text.first))
+                field = &(args.*text.second);
+        }
         if (field) {
             *field = value;
         } else if (name == QLatin1String("createunifieddiff")) {

@@ -8,45 +8,17 @@
 namespace vexalo {
 namespace {
 
-const QColor& iconAccentColor()
-{
-    static const QColor colour(QStringLiteral("#4C93DC"));
-    return colour;
-}
-
-const QColor& iconAccentDarkColor()
-{
-    static const QColor colour(QStringLiteral("#3E86D0"));
-    return colour;
-}
-
-const QColor& iconTextLineColor()
-{
-    static const QColor colour(QStringLiteral("#8FA0B0"));
-    return colour;
-}
-
-const QColor& iconTrackColor()
-{
-    static const QColor colour(QStringLiteral("#9FB0BF"));
-    return colour;
-}
-
-const QColor& iconLabelColor()
-{
-    static const QColor colour(QStringLiteral("#7FB3FF"));
-    return colour;
-}
-
-const QColor& iconFillColor()
-{
-    static const QColor colour(90, 160, 235, 60);
-    return colour;
-}
+// The colours of every icon, created once.
+const QColor iconAccentColor(0x4C, 0x93, 0xDC);
+const QColor iconAccentDarkColor(0x3E, 0x86, 0xD0);
+const QColor iconTextLineColor(0x8F, 0xA0, 0xB0);
+const QColor iconTrackColor(0x9F, 0xB0, 0xBF);
+const QColor iconLabelColor(0x7F, 0xB3, 0xFF);
+const QColor iconFillColor(90, 160, 235, 60);
 
 QPen outlinePen()
 {
-    return QPen(iconAccentColor(), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    return QPen(iconAccentColor, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 QPen plainPen(const QColor& colour, qreal width, Qt::PenCapStyle cap = Qt::SquareCap)
@@ -78,7 +50,7 @@ void closedPath(QPainter* painter, const QVector<QPointF>& points)
 
 void drawFolder(QPainter* painter)
 {
-    painter->setBrush(iconFillColor());
+    painter->setBrush(iconFillColor);
     painter->setPen(outlinePen());
     roundedRect(painter, 2.5, 4.5, 6.5, 4, 1);
     roundedRect(painter, 2.5, 7, 15, 9.5, 2);
@@ -90,7 +62,7 @@ void drawTwoArrows(QPainter* painter, QLineF top, QLineF bottom, const QPointF (
     painter->drawLine(top);
     painter->drawLine(bottom);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(iconAccentColor());
+    painter->setBrush(iconAccentColor);
     triangle(painter, heads[0], heads[1], heads[2]);
     triangle(painter, heads[3], heads[4], heads[5]);
 }
@@ -119,18 +91,18 @@ void paintToolbarIcon(QPainter* painter, const QString& name)
     if (name == QLatin1String("folder") || name == QLatin1String("open")) {
         drawFolder(painter);
         if (name == QLatin1String("open")) {
-            painter->setPen(plainPen(iconAccentDarkColor(), 1.6, Qt::RoundCap));
+            painter->setPen(plainPen(iconAccentDarkColor, 1.6, Qt::RoundCap));
             painter->drawLine(QPointF(10, 15.2), QPointF(10, 9.6));
             painter->setPen(Qt::NoPen);
-            painter->setBrush(iconAccentDarkColor());
+            painter->setBrush(iconAccentDarkColor);
             triangle(painter, {10, 8.2}, {7.4, 11}, {12.6, 11});
         }
     } else if (name == QLatin1String("file")) {
-        painter->setBrush(iconFillColor());
+        painter->setBrush(iconFillColor);
         closedPath(painter, {{5, 2.5}, {11.5, 2.5}, {15.5, 6.5}, {15.5, 17.5}, {5, 17.5}});
         painter->drawLine(QPointF(11.5, 2.5), QPointF(11.5, 6.5));
         painter->drawLine(QPointF(11.5, 6.5), QPointF(15.5, 6.5));
-        painter->setPen(plainPen(iconTextLineColor(), 1.2));
+        painter->setPen(plainPen(iconTextLineColor, 1.2));
         painter->drawLine(QPointF(7.5, 9.5), QPointF(13, 9.5));
         painter->drawLine(QPointF(7.5, 12), QPointF(13, 12));
         painter->drawLine(QPointF(7.5, 14.5), QPointF(11, 14.5));
@@ -141,15 +113,15 @@ void paintToolbarIcon(QPainter* painter, const QString& name)
         painter->setBrush(Qt::NoBrush);
         painter->drawArc(QRectF(4, 4, 12, 12), 40 * 16, 250 * 16);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(iconAccentColor());
+        painter->setBrush(iconAccentColor);
         triangle(painter, {15.8, 8}, {11.8, 8.6}, {14.4, 11.6});
     } else if (name == QLatin1String("save")) {
-        painter->setBrush(iconFillColor());
+        painter->setBrush(iconFillColor);
         roundedRect(painter, 3.5, 3.5, 13, 13, 2);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(iconAccentDarkColor());
+        painter->setBrush(iconAccentDarkColor);
         painter->drawRect(QRectF(6.5, 3.5, 5.5, 4.2));
-        painter->setBrush(iconLabelColor());
+        painter->setBrush(iconLabelColor);
         painter->drawRect(QRectF(5.8, 11, 8.4, 5.5));
     } else if (name == QLatin1String("save-left")) {
         drawPageShape(painter, true);
@@ -163,11 +135,11 @@ void paintToolbarIcon(QPainter* painter, const QString& name)
         drawTwoArrows(painter, QLineF(4.2, 6.8, 15, 6.8), QLineF(15.8, 13.2, 5, 13.2),
                       {{16.8, 6.8}, {13, 4.3}, {13, 9.3}, {3.2, 13.2}, {7, 10.7}, {7, 15.7}});
     } else if (name == QLatin1String("settings")) {
-        painter->setPen(plainPen(iconTrackColor(), 1.4));
+        painter->setPen(plainPen(iconTrackColor, 1.4));
         for (qreal y : {6.5, 10.0, 13.5})
             painter->drawLine(QPointF(4, y), QPointF(16, y));
-        painter->setPen(plainPen(iconAccentColor(), 1.4));
-        painter->setBrush(iconFillColor());
+        painter->setPen(plainPen(iconAccentColor, 1.4));
+        painter->setBrush(iconFillColor);
         for (QPointF centre : {QPointF(8, 6.5), QPointF(13, 10), QPointF(7, 13.5)})
             painter->drawEllipse(centre, 1.9, 1.9);
     }
@@ -176,14 +148,14 @@ void paintToolbarIcon(QPainter* painter, const QString& name)
 void drawArrowBadge(QPainter* painter, bool pointsLeft)
 {
     painter->setPen(Qt::NoPen);
-    painter->setBrush(iconFillColor());
+    painter->setBrush(iconFillColor);
     roundedRect(painter, 1.5, 1.5, 17, 17, 4);
-    painter->setBrush(iconAccentColor());
+    painter->setBrush(iconAccentColor);
     if (pointsLeft)
         triangle(painter, {6.2, 10}, {12.4, 5.8}, {12.4, 14.2});
     else
         triangle(painter, {13.8, 10}, {7.6, 5.8}, {7.6, 14.2});
-    painter->setPen(plainPen(iconAccentColor(), 1.8, Qt::RoundCap));
+    painter->setPen(plainPen(iconAccentColor, 1.8, Qt::RoundCap));
     if (pointsLeft)
         painter->drawLine(QPointF(12.4, 10), QPointF(15.4, 10));
     else
@@ -193,7 +165,7 @@ void drawArrowBadge(QPainter* painter, bool pointsLeft)
 void drawPageShape(QPainter* painter, bool arrowFromLeft)
 {
     const qreal o = arrowFromLeft ? 9 : 3;
-    painter->setBrush(iconFillColor());
+    painter->setBrush(iconFillColor);
     closedPath(painter, {{o + 1.5, 3}, {o + 5.5, 3}, {o + 8.5, 6}, {o + 8.5, 17}, {o + 1.5, 17}});
     painter->drawLine(QPointF(o + 5.5, 3), QPointF(o + 5.5, 6));
     painter->drawLine(QPointF(o + 5.5, 6), QPointF(o + 8.5, 6));
@@ -202,7 +174,7 @@ void drawPageShape(QPainter* painter, bool arrowFromLeft)
     else
         painter->drawLine(QPointF(18.5, 10), QPointF(10.4, 10));
     painter->setPen(Qt::NoPen);
-    painter->setBrush(iconAccentColor());
+    painter->setBrush(iconAccentColor);
     if (arrowFromLeft)
         triangle(painter, {9.8, 10}, {6.4, 7.3}, {6.4, 12.7});
     else
