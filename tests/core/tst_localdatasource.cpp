@@ -149,6 +149,21 @@ private slots:
         QCOMPARE(QDir(at("new/deep")).entryList(QDir::Files | QDir::Hidden), QStringList{"f.txt"});
     }
 
+    void replacingKeepsPermissions()
+    {
+        put(at("left/run.sh"), "#!/bin/sh\n");
+        put(at("right/run.sh"), "old");
+        const auto exec = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        QVERIFY(QFile::setPermissions(at("left/run.sh"), exec));
+        QVERIFY(QFile::setPermissions(at("right/run.sh"), exec));
+        auto left = std::make_shared<LocalDataSource>(at("left"));
+        left->writeFile(QStringLiteral("run.sh"), "#!/bin/sh\necho\n");
+        QVERIFY(QFileInfo(at("left/run.sh")).permissions() & QFileDevice::ExeOwner);
+        left->copyTo(QStringLiteral("run.sh"), QStringLiteral("copied.sh"),
+                     std::make_shared<LocalDataSource>(at("right")));
+        QVERIFY(QFileInfo(at("right/copied.sh")).permissions() & QFileDevice::ExeOwner);
+    }
+
     void writeFailureIsReportedAndKeepsTheFolder()
     {
         QDir().mkpath(at("isdir"));
