@@ -11,38 +11,30 @@ QVector<DiffHunk> buildHunks(const EditScript& script, const QStringList& left, 
     const int size = script.size();
     const char* ops = script.constData();
     while (i < size) {
+        // A run is a maximal stretch of "=" operations, or of "-" and "+" in any order; either way it
+        // consumes consecutive lines on each side.
         DiffHunk hunk;
-        hunk.leftStart = hunk.leftEnd = leftIndex;
-        hunk.rightStart = hunk.rightEnd = rightIndex;
         hunk.isChange = ops[i] != OpEqual;
-
-        // The run is the maximal stretch of operations of its kind.
-        int end = i;
-        while (end < size && (ops[end] != OpEqual) == hunk.isChange)
-            ++end;
-        int leftCount = 0;
-        for (int j = i; j < end; ++j)
-            leftCount += ops[j] != OpInsert;
-        const int rightCount = hunk.isChange ? (end - i) - leftCount : leftCount;
-        hunk.leftLines.reserve(leftCount);
-        hunk.rightLines.reserve(rightCount);
-
-        for (; i < end; ++i) {
-            switch (ops[i]) {
-            case OpEqual:
-                hunk.leftLines.append(left.at(leftIndex++));
-                hunk.rightLines.append(right.at(rightIndex++));
-                break;
-            case OpDelete:
-                hunk.leftLines.append(left.at(leftIndex++));
-                break;
-            default:
-                hunk.rightLines.append(right.at(rightIndex++));
-                break;
+        hunk.leftStart = leftIndex;
+        hunk.rightStart = rightIndex;
+        if (hunk.isChange) {
+            for (; i < size && ops[i] != OpEqual; ++i) {
+                if (ops[i] == OpDelete)
+                    ++leftIndex;
+                else
+                    ++rightIndex;
             }
+        } else {
+            const int start = i;
+            while (i < size && ops[i] == OpEqual)
+                ++i;
+            leftIndex += i - start;
+            rightIndex += i - start;
         }
         hunk.leftEnd = leftIndex;
         hunk.rightEnd = rightIndex;
+        hunk.leftLines = left.mid(hunk.leftStart, hunk.leftEnd - hunk.leftStart);
+        hunk.rightLines = right.mid(hunk.rightStart, hunk.rightEnd - hunk.rightStart);
         hunks.append(std::move(hunk));
     }
     return hunks;

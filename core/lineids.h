@@ -9,10 +9,13 @@ namespace vexalo {
 struct LineIds {
     QVector<int> left;
     QVector<int> right;
+    int distinct = 0;  // ids run from 0 to distinct - 1
 };
 
-// Numbers the distinct line texts 0, 1, 2, ... in order of first appearance, left lines first.
-// Lines are equal only when their texts are exactly equal.
-LineIds internLines(const QStringList& left, const QStringList& right);
+// Numbers the distinct texts of left [leftBegin, leftEnd) and right [rightBegin, rightEnd) 0, 1, 2, ...
+// in order of first appearance, left lines first; each text is hashed once. Lines are equal only when
+// their texts are exactly equal. The id lists start at the first line of each range.
+LineIds internLines(const QStringList& left, int leftBegin, int leftEnd, const QStringList& right, int rightBegin,
+                    int rightEnd);
 
 } // namespace vexalo

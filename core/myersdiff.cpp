@@ -7,21 +7,47 @@ namespace vexalo {
 
 namespace {
 
-// Round D keeps a snapshot of diagonals -D-1 .. D+1 (2D + 3 ints); the snapshots lie back to back,
-// so the snapshot of round D starts at D*D + 2*D.
+// Round D reads the diagonals -D-1, -D+1, ..., D+1 of V (the other parity it only writes), and its
+// snapshot keeps exactly those D + 2 values. The snapshots lie back to back, round D's at D(D+3)/2.
 inline std::size_t snapshotOffset(int round)
 {
-    return static_cast<std::size_t>(round) * round + 2 * static_cast<std::size_t>(round);
+    const std::size_t r = static_cast<std::size_t>(round);
+    return r * (r + 3) / 2;
+}
+
+// The value of diagonal k (of parity round + 1, within -round-1 .. round+1) in round's snapshot.
+inline int snapshotValue(const int* snapshot, int round, int k)
+{
+    return snapshot[(k + round + 1) / 2];
 }
 
 } // namespace
 
-bool myersDiff(const LineIds& ids, int a, int b, int c, int d, EditScript& script)
+int MyersDiff::unpairedLines(const int* left, int n, const int* right, int m)
+{
+    if (counts_.empty())
+        counts_.assign(static_cast<std::size_t>(ids_.distinct), 0);
+    for (int i = 0; i < n; ++i)
+        ++counts_[static_cast<std::size_t>(left[i])];
+    int paired = 0;
+    for (int j = 0; j < m; ++j) {
+        int& count = counts_[static_cast<std::size_t>(right[j])];
+        if (count > 0) {
+            --count;
+            ++paired;
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        counts_[static_cast<std::size_t>(left[i])] = 0;
+    return n + m - 2 * paired;
+}
+
+bool MyersDiff::run(int a, int b, int c, int d, EditScript& script)
 {
     const int n = b - a;
     const int m = d - c;
-    const int* left = ids.left.constData() + a;
-    const int* right = ids.right.constData() + c;
+    const int* left = ids_.left.constData() + a;
+    const int* right = ids_.right.constData() + c;
 
     if (n == 0) {
         appendOps(script, m, OpInsert);
@@ -42,19 +68,24 @@ bool myersDiff(const LineIds& ids, int a, int b, int c, int d, EditScript& scrip
     }
 
     const int maxRounds = std::min(n + m, MyersRoundLimit);
+    // The search would run all its rounds in vain: fail at once.
+    if (n + m > MyersRoundLimit && unpairedLines(left, n, right, m) > MyersRoundLimit)
+        return false;
     // V[k] is the furthest x reached on diagonal k = x - y; index k + centre.
-    std::vector<int> vStore(2 * static_cast<std::size_t>(maxRounds) + 5, 0);
-    int* v = vStore.data() + maxRounds + 2;
+    v_.assign(2 * static_cast<std::size_t>(maxRounds) + 5, 0);
+    int* v = v_.data() + maxRounds + 2;
 
-    std::vector<int> trace;
-    trace.reserve(snapshotOffset(std::min(maxRounds, 1024) + 1));
+    const std::size_t traceSize = snapshotOffset(maxRounds + 1);
+    if (traceCapacity_ < traceSize) {
+        trace_.reset(new int[traceSize]);
+        traceCapacity_ = traceSize;
+    }
 
     int finalRound = -1;
     for (int round = 0; round <= maxRounds && finalRound < 0; ++round) {
-        const std::size_t need = snapshotOffset(round + 1);
-        if (need > trace.capacity())
-            trace.reserve(snapshotOffset(maxRounds + 1));
-        trace.insert(trace.end(), v - round - 1, v + round + 2);
+        int* snapshot = trace_.get() + snapshotOffset(round);
+        for (int k = -round - 1; k <= round + 1; k += 2)
+            *snapshot++ = v[k];
 
         for (int k = -round; k <= round; k += 2) {
             int x;
@@ -81,41 +112,40 @@ bool myersDiff(const LineIds& ids, int a, int b, int c, int d, EditScript& scrip
     if (finalRound < 0)
         return false;
 
-    // Back-trace from the end, recording the operations in reverse.
-    EditScript reversed;
-    reversed.reserve(n + m);
+    // Back-trace from the end: the operations are appended in reverse, then turned around in place.
+    const int tail = script.size();
     int x = n;
     int y = m;
     for (int round = finalRound; round >= 1; --round) {
-        const int* p = trace.data() + snapshotOffset(round) + round + 1;  // p[k], k in -round-1 .. round+1
+        const int* p = trace_.get() + snapshotOffset(round);
         const int k = x - y;
-        const bool down = k == -round || (k != round && p[k - 1] < p[k + 1]);
+        const bool down =
+            k == -round || (k != round && snapshotValue(p, round, k - 1) < snapshotValue(p, round, k + 1));
         const int prevK = down ? k + 1 : k - 1;
-        const int px = p[prevK];
+        const int px = snapshotValue(p, round, prevK);
         const int py = px - prevK;
         while (x > px && y > py) {
-            reversed.append(OpEqual);
+            script.append(OpEqual);
             --x;
             --y;
         }
         if (down) {
-            reversed.append(OpInsert);
+            script.append(OpInsert);
             --y;
         } else {
-            reversed.append(OpDelete);
+            script.append(OpDelete);
             --x;
         }
     }
     while (x > 0 && y > 0) {
-        reversed.append(OpEqual);
+        script.append(OpEqual);
         --x;
         --y;
     }
-    appendOps(reversed, y, OpInsert);
-    appendOps(reversed, x, OpDelete);
+    appendOps(script, y, OpInsert);
+    appendOps(script, x, OpDelete);
 
-    std::reverse(reversed.begin(), reversed.end());
-    script.append(reversed);
+    std::reverse(script.begin() + tail, script.end());
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "patchapplier.h"
 
 #include "hunkapplier.h"
+#include "patchfiles.h"
 #include "patchparser.h"
 #include "patchtargetpath.h"
 #include "patchtext.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace vexalo {
@@ -21,27 +21,9 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
-bool readWhole(const QString& path, QByteArray* bytes)
+bool writeCreatingFolders(const QString& path, const QByteArray& bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    *bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
-}
-
-bool writeAtomically(const QString& path, const QByteArray& bytes)
-{
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && writeFileAtomically(path, bytes);
 }
 
 // A target's text: false when it is binary or not valid UTF-8.
@@ -53,11 +35,6 @@ bool decodeTarget(const QByteArray& bytes, TextLines* text, QString* lineEnd)
     *lineEnd = bytes.contains("\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
     *text = splitTextLines(decoded);
     return true;
-}
-
-bool sameText(const TextLines& a, const TextLines& b)
-{
-    return a.lines == b.lines && (a.lines.isEmpty() || a.endsWithNewline == b.endsWithNewline);
 }
 
 // The old side of a deletion: every context and removed line of its hunks, in order.
@@ -90,6 +67,7 @@ private:
     void applyBinary(const FilePatch& patch, const QString& path, const QString& target, bool existed);
     void applyText(const FilePatch& patch, const QString& path, const QString& target, bool existed);
     void write(const QString& path, const QString& target, const QByteArray& bytes, bool existed);
+    bool read(const QString& path, const QString& target, QByteArray* bytes);
 
     PatchTargetPath m_target;
     PatchApplyReport* m_report;
@@ -135,10 +113,8 @@ void PatchApplier::apply(const FilePatch& patch)
 void PatchApplier::applyDeletion(const FilePatch& patch, const QString& path, const QString& target)
 {
     QByteArray bytes;
-    if (!readWhole(target, &bytes)) {
-        fail(QStringLiteral("读取失败：%1").arg(path));
+    if (!read(path, target, &bytes))
         return;
-    }
     TextLines current;
     QString lineEnd;
     const bool isText = decodeTarget(bytes, &current, &lineEnd);
@@ -146,7 +122,7 @@ void PatchApplier::applyDeletion(const FilePatch& patch, const QString& path, co
     if (patch.hunks.isEmpty())
         matches = bytes.isEmpty() || !isText;
     else
-        matches = isText && sameText(oldSide(patch.hunks), current);
+        matches = isText && sameLines(oldSide(patch.hunks), current);
     if (!matches) {
         fail(QStringLiteral("文件内容与补丁不符，未删除：%1").arg(path));
         return;
@@ -161,9 +137,7 @@ void PatchApplier::applyBinary(const FilePatch& patch, const QString& path, cons
 {
     if (existed && patch.isNew) {
         QByteArray bytes;
-        if (!readWhole(target, &bytes))
-            fail(QStringLiteral("读取失败：%1").arg(path));
-        else if (bytes != patch.binaryContent)
+        if (read(path, target, &bytes) && bytes != patch.binaryContent)
             fail(QStringLiteral("目标文件已存在，未覆盖：%1").arg(path));
         return;
     }
@@ -177,10 +151,8 @@ void PatchApplier::applyText(const FilePatch& patch, const QString& path, const 
     QString lineEnd = QStringLiteral("\n");
     if (existed) {
         QByteArray bytes;
-        if (!readWhole(target, &bytes)) {
-            fail(QStringLiteral("读取失败：%1").arg(path));
+        if (!read(path, target, &bytes))
             return;
-        }
         if (!decodeTarget(bytes, &text, &lineEnd)) {
             fail(QStringLiteral("目标是二进制文件，已跳过：%1").arg(path));
             return;
@@ -189,7 +161,7 @@ void PatchApplier::applyText(const FilePatch& patch, const QString& path, const 
             // A new file over an existing one is accepted only when it is already there.
             TextLines created;
             created.endsWithNewline = true;
-            if (!applyHunks(patch.hunks, &created) || !sameText(created, text))
+            if (!applyHunks(patch.hunks, &created) || !sameLines(created, text))
                 fail(QStringLiteral("目标文件已存在，未覆盖：%1").arg(path));
             return;
         }
@@ -204,9 +176,17 @@ void PatchApplier::applyText(const FilePatch& patch, const QString& path, const 
     write(path, target, joined.toUtf8(), existed);
 }
 
+bool PatchApplier::read(const QString& path, const QString& target, QByteArray* bytes)
+{
+    if (readWholeFile(target, bytes))
+        return true;
+    fail(QStringLiteral("读取失败：%1").arg(path));
+    return false;
+}
+
 void PatchApplier::write(const QString& path, const QString& target, const QByteArray& bytes, bool existed)
 {
-    if (!writeAtomically(target, bytes)) {
+    if (!writeCreatingFolders(target, bytes)) {
         fail(QStringLiteral("写入失败：%1").arg(path));
         return;
     }

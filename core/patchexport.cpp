@@ -1,13 +1,12 @@
 #include "patchexport.h"
 
 #include "linediffengine.h"
+#include "patchfiles.h"
 #include "patchtext.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -33,18 +32,8 @@ FileSide readFileSide(const QString& path)
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
         return side;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        side.unreadable = true;
-        return side;
-    }
-    side.content = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        side.content.clear();
-        side.unreadable = true;
-        return side;
-    }
-    side.exists = true;
+    side.exists = readWholeFile(path, &side.content);
+    side.unreadable = !side.exists;
     return side;
 }
 
@@ -62,21 +51,23 @@ void decodeFileSide(FileSide* side)
     side->endsWithNewline = t.endsWithNewline;
 }
 
-bool sameText(const FileSide& left, const FileSide& right)
-{
-    return left.lines == right.lines && (left.lines.isEmpty() || left.endsWithNewline == right.endsWithNewline);
-}
-
-QString sectionHeader(const QString& path, const FileSide& left, const FileSide& right)
+// Header lines of a section. As git writes them: a name holding a space gets a tab after it on the
+// "---" and "+++" lines (so that GNU patch reads it whole), and an empty file that is created or
+// deleted has, in place of those lines, the index line of git's empty blob (without it GNU patch
+// takes the deletion of an empty file for a reversed patch).
+QString sectionHeader(const QString& path, const FileSide& left, const FileSide& right, bool emptyFile)
 {
     QString h = QStringLiteral("diff --git a/") + path + QStringLiteral(" b/") + path + QLatin1Char('\n');
     if (!left.exists)
         h += QStringLiteral("new file mode 100644\n");
     if (!right.exists)
         h += QStringLiteral("deleted file mode 100644\n");
-    h += QStringLiteral("--- ") + (left.exists ? QStringLiteral("a/") + path : QStringLiteral("/dev/null"))
+    if (emptyFile)
+        return h + (left.exists ? QStringLiteral("index e69de29..0000000\n") : QStringLiteral("index 0000000..e69de29\n"));
+    const QString tab = path.contains(QLatin1Char(' ')) ? QStringLiteral("\t") : QString();
+    h += QStringLiteral("--- ") + (left.exists ? QStringLiteral("a/") + path + tab : QStringLiteral("/dev/null"))
          + QLatin1Char('\n');
-    h += QStringLiteral("+++ ") + (right.exists ? QStringLiteral("b/") + path : QStringLiteral("/dev/null"))
+    h += QStringLiteral("+++ ") + (right.exists ? QStringLiteral("b/") + path + tab : QStringLiteral("/dev/null"))
          + QLatin1Char('\n');
     return h;
 }
@@ -142,7 +133,7 @@ QString textFileSection(const QString& path, const FileSide& left, const FileSid
 {
     if (!left.exists && !right.exists)
         return QString();
-    if (left.exists && right.exists && sameText(left, right))
+    if (left.exists && right.exists && sameLines(left.lines, left.endsWithNewline, right.lines, right.endsWithNewline))
         return QString();
 
     // A change of the final line end alone is a change of the last line, as in git: the last line
@@ -171,10 +162,10 @@ QString textFileSection(const QString& path, const FileSide& left, const FileSid
         }
     }
 
-    QString out = sectionHeader(path, left, right);
     // Empty files that are created or deleted keep their header, with no hunk.
     if (hunks.isEmpty())
-        return (left.exists && right.exists) ? QString() : out;
+        return (left.exists && right.exists) ? QString() : sectionHeader(path, left, right, true);
+    QString out = sectionHeader(path, left, right, false);
 
     const int leftLast = left.endsWithNewline ? -1 : leftCount - 1;
     const int rightLast = right.endsWithNewline ? -1 : rightCount - 1;
@@ -215,7 +206,7 @@ QString binaryFileSection(const QString& path, const FileSide& left, const FileS
         return QString();
     if (left.exists && right.exists && left.content == right.content)
         return QString();
-    QString out = sectionHeader(path, left, right);
+    QString out = sectionHeader(path, left, right, false);
     out += QStringLiteral("Binary files ") + (left.exists ? QStringLiteral("a/") + path : QStringLiteral("/dev/null"))
            + QStringLiteral(" and ") + (right.exists ? QStringLiteral("b/") + path : QStringLiteral("/dev/null"))
            + QStringLiteral(" differ\n");
@@ -241,13 +232,8 @@ QStringList listFilesRecursive(const QString& dir)
 
 bool writeUtf8TextFile(const QString& path, const QString& text, QString* error)
 {
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly)) {
-        const QByteArray bytes = text.toUtf8();
-        if (f.write(bytes) == bytes.size() && f.commit())
-            return true;
-        f.cancelWriting();
-    }
+    if (writeFileAtomically(path, text.toUtf8()))
+        return true;
     setError(error, QStringLiteral("无法写入补丁文件：%1").arg(path));
     return false;
 }

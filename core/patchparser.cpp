@@ -18,16 +18,20 @@ bool isHunkLineKind(const QString& line)
     return c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('+');
 }
 
-// The path of "diff --git a/P b/P". When P itself holds " b/" the two halves are still identical;
-// when they are not (a rename, or an ambiguous split), only a single " b/" decides, else the path is
-// left to the "---" and "+++" lines.
+// The path of "diff --git a/P b/P": the split of the two names that leaves them identical once
+// each loses its first component ("a/", "b/", or whatever prefix the writer used), so that a name
+// holding " b/" is still read whole. Without such a split (a rename) a single " b/" decides, and
+// failing that the path is left to the "---" and "+++" lines.
 QString pathFromGitHeader(const QString& rest)
 {
-    const int n = rest.size() - 5;
-    if (n > 0 && n % 2 == 0 && rest.startsWith(QLatin1String("a/"))) {
-        const int half = n / 2;
-        if (rest.midRef(2 + half, 3) == QLatin1String(" b/") && rest.midRef(2, half) == rest.midRef(5 + half))
-            return rest.mid(2, half);
+    for (int space = rest.indexOf(QLatin1Char(' ')); space > 0; space = rest.indexOf(QLatin1Char(' '), space + 1)) {
+        const int oldSlash = rest.indexOf(QLatin1Char('/'));
+        const int newSlash = rest.indexOf(QLatin1Char('/'), space + 1);
+        if (oldSlash < 0 || oldSlash >= space || newSlash < 0)
+            break;
+        const QStringRef oldName = rest.midRef(oldSlash + 1, space - oldSlash - 1);
+        if (!oldName.isEmpty() && oldName == rest.midRef(newSlash + 1))
+            return oldName.toString();
     }
     const int first = rest.indexOf(QLatin1String(" b/"));
     if (first >= 0 && rest.indexOf(QLatin1String(" b/"), first + 1) < 0)

@@ -46,6 +46,11 @@ TextLines splitTextLines(const QString& text)
     return result;
 }
 
+bool sameLines(const QStringList& a, bool aEndsWithNewline, const QStringList& b, bool bEndsWithNewline)
+{
+    return a == b && (a.isEmpty() || aEndsWithNewline == bEndsWithNewline);
+}
+
 bool hasLineBreak(const QString& name)
 {
     for (const QChar c : name) {

@@ -23,6 +23,13 @@ bool decodeUtf8Strict(const QByteArray& bytes, QString* text);
 
 TextLines splitTextLines(const QString& text);
 
+// Same lines, and the same final line end where there is a last line to end.
+bool sameLines(const QStringList& a, bool aEndsWithNewline, const QStringList& b, bool bEndsWithNewline);
+inline bool sameLines(const TextLines& a, const TextLines& b)
+{
+    return sameLines(a.lines, a.endsWithNewline, b.lines, b.endsWithNewline);
+}
+
 // True when a file or path name holds a character that would break a patch line (line feed,
 // carriage return or NUL).
 bool hasLineBreak(const QString& name);

@@ -1,40 +1,37 @@
 #include "rangediff.h"
 
-#include "myersdiff.h"
-#include "patienceanchors.h"
-
 namespace vexalo {
 
-namespace {
+RangeDiff::RangeDiff(const LineIds& ids, bool usePatience, EditScript& script)
+    : ids_(ids), usePatience_(usePatience), script_(script), myers_(ids), anchors_(ids)
+{
+}
 
-// Diffs the gaps between the anchors and the rest after the last one; each anchor is an equal line.
-void diffAroundAnchors(const LineIds& ids, const QVector<DiffAnchor>& anchors, int a, int b, int c, int d,
-                       int depth, bool usePatience, EditScript& script)
+void RangeDiff::diffAroundAnchors(const QVector<DiffAnchor>& anchors, int a, int b, int c, int d, int depth)
 {
     for (const DiffAnchor& anchor : anchors) {
-        diffRange(ids, a, anchor.left, c, anchor.right, depth + 1, usePatience, script);
-        script.append(OpEqual);
+        diffRange(a, anchor.left, c, anchor.right, depth + 1);
+        script_.append(OpEqual);
         a = anchor.left + 1;
         c = anchor.right + 1;
     }
-    diffRange(ids, a, b, c, d, depth + 1, usePatience, script);
+    diffRange(a, b, c, d, depth + 1);
 }
 
-} // namespace
-
-void diffRange(const LineIds& ids, int a, int b, int c, int d, int depth, bool usePatience, EditScript& script)
+void RangeDiff::diffRange(int a, int b, int c, int d, int depth)
 {
-    const int* left = ids.left.constData();
-    const int* right = ids.right.constData();
+    const int* left = ids_.left.constData();
+    const int* right = ids_.right.constData();
 
+    const int start = a;
     while (a < b && c < d && left[a] == right[c]) {
-        script.append(OpEqual);
         ++a;
         ++c;
     }
+    appendOps(script_, a - start, OpEqual);
     if (a == b || c == d) {
-        appendOps(script, b - a, OpDelete);
-        appendOps(script, d - c, OpInsert);
+        appendOps(script_, b - a, OpDelete);
+        appendOps(script_, d - c, OpInsert);
         return;
     }
 
@@ -45,41 +42,41 @@ void diffRange(const LineIds& ids, int a, int b, int c, int d, int depth, bool u
         --d;
     }
     if (a == b || c == d) {
-        appendOps(script, b - a, OpDelete);
-        appendOps(script, d - c, OpInsert);
-        appendOps(script, suffix, OpEqual);
+        appendOps(script_, b - a, OpDelete);
+        appendOps(script_, d - c, OpInsert);
+        appendOps(script_, suffix, OpEqual);
         return;
     }
 
     bool anchorsSought = false;
-    if (usePatience && depth < AnchorDepthLimit) {
+    if (usePatience_ && depth < AnchorDepthLimit) {
         anchorsSought = true;
-        const QVector<DiffAnchor> anchors = patienceAnchors(ids, a, b, c, d);
+        const QVector<DiffAnchor> anchors = anchors_.find(a, b, c, d);
         if (!anchors.isEmpty()) {
-            diffAroundAnchors(ids, anchors, a, b, c, d, depth, usePatience, script);
-            appendOps(script, suffix, OpEqual);
+            diffAroundAnchors(anchors, a, b, c, d, depth);
+            appendOps(script_, suffix, OpEqual);
             return;
         }
     }
 
-    if (myersDiff(ids, a, b, c, d, script)) {
-        appendOps(script, suffix, OpEqual);
+    if (myers_.run(a, b, c, d, script_)) {
+        appendOps(script_, suffix, OpEqual);
         return;
     }
 
-    // The anchors of these ranges were already sought (and none found) in Patience mode.
+    // In Patience mode the anchors of these ranges were sought above, and there were none.
     if (!anchorsSought && depth < AnchorDepthLimit) {
-        const QVector<DiffAnchor> anchors = patienceAnchors(ids, a, b, c, d);
+        const QVector<DiffAnchor> anchors = anchors_.find(a, b, c, d);
         if (!anchors.isEmpty()) {
-            diffAroundAnchors(ids, anchors, a, b, c, d, depth, usePatience, script);
-            appendOps(script, suffix, OpEqual);
+            diffAroundAnchors(anchors, a, b, c, d, depth);
+            appendOps(script_, suffix, OpEqual);
             return;
         }
     }
 
-    appendOps(script, b - a, OpDelete);
-    appendOps(script, d - c, OpInsert);
-    appendOps(script, suffix, OpEqual);
+    appendOps(script_, b - a, OpDelete);
+    appendOps(script_, d - c, OpInsert);
+    appendOps(script_, suffix, OpEqual);
 }
 
 } // namespace vexalo

@@ -2,15 +2,32 @@
 
 #include "editscript.h"
 #include "lineids.h"
+#include "myersdiff.h"
+#include "patienceanchors.h"
 
 namespace vexalo {
 
 // Nested anchor splits allowed before a range that Myers cannot finish becomes one replaced block.
 constexpr int AnchorDepthLimit = 64;
 
-// Appends to script the edit script of left [a, b) against right [c, d): common prefix and suffix
-// stripped, the middle split at patience anchors (first, when usePatience) or diffed by Myers;
-// a middle that neither can handle is replaced as a whole.
-void diffRange(const LineIds& ids, int a, int b, int c, int d, int depth, bool usePatience, EditScript& script);
+// The recursive range diff of one pair of id lists, appending to one edit script.
+class RangeDiff {
+public:
+    RangeDiff(const LineIds& ids, bool usePatience, EditScript& script);
+
+    // Appends the edit script of left [a, b) against right [c, d): common prefix and suffix stripped,
+    // the middle split at patience anchors (first, when usePatience) or diffed by Myers; a middle that
+    // neither can handle is replaced as a whole.
+    void diffRange(int a, int b, int c, int d, int depth);
+
+private:
+    void diffAroundAnchors(const QVector<DiffAnchor>& anchors, int a, int b, int c, int d, int depth);
+
+    const LineIds& ids_;
+    const bool usePatience_;
+    EditScript& script_;
+    MyersDiff myers_;
+    PatienceAnchors anchors_;
+};
 
 } // namespace vexalo

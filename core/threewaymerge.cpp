@@ -48,6 +48,14 @@ bool threeWayMerge(const QStringList& base, const QStringList& left, const QStri
     result.mergedLines.reserve(std::max(left.size(), right.size()));
     int b = 0;
     const int baseSize = base.size();
+    // A change of one side only: taken over.
+    const auto takeOneSide = [&](RangeCursor& side, const QStringList& text, QVector<LineRange>& changes) {
+        const ChangeRange& range = side.next();
+        appendLines(result.mergedLines, text, range.otherStart, range.otherEnd);
+        changes.append({range.otherStart, range.otherEnd});
+        b = std::max(b, range.baseEnd);
+        ++side.index;
+    };
     while (b < baseSize || !l.usedUp() || !r.usedUp()) {
         const bool leftStarts = l.startsBy(b);
         const bool rightStarts = r.startsBy(b);
@@ -59,19 +67,11 @@ bool threeWayMerge(const QStringList& base, const QStringList& left, const QStri
             continue;
         }
         if (leftStarts && !rightStarts && (r.usedUp() || r.next().baseStart >= l.next().baseEnd)) {
-            const ChangeRange& range = l.next();
-            appendLines(result.mergedLines, left, range.otherStart, range.otherEnd);
-            result.leftChanges.append({range.otherStart, range.otherEnd});
-            b = std::max(b, range.baseEnd);
-            ++l.index;
+            takeOneSide(l, left, result.leftChanges);
             continue;
         }
         if (rightStarts && !leftStarts && (l.usedUp() || l.next().baseStart >= r.next().baseEnd)) {
-            const ChangeRange& range = r.next();
-            appendLines(result.mergedLines, right, range.otherStart, range.otherEnd);
-            result.rightChanges.append({range.otherStart, range.otherEnd});
-            b = std::max(b, range.baseEnd);
-            ++r.index;
+            takeOneSide(r, right, result.rightChanges);
             continue;
         }
 

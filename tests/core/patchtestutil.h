@@ -11,8 +11,27 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace patchtest {
+
+// A fresh folder per test case, all below one temporary folder.
+class CaseFolders {
+public:
+    bool isValid() const { return m_tmp.isValid(); }
+    QString next(const QString& leaf = QString())
+    {
+        QString dir = m_tmp.filePath(QStringLiteral("case%1").arg(++m_count));
+        if (!leaf.isEmpty())
+            dir += QLatin1Char('/') + leaf;
+        QDir().mkpath(dir);
+        return dir;
+    }
+
+private:
+    QTemporaryDir m_tmp;
+    int m_count = 0;
+};
 
 inline bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -38,6 +57,23 @@ inline QMap<QString, QByteArray> snapshot(const QString& dir)
         files.insert(base.relativeFilePath(p), readFile(p));
     }
     return files;
+}
+
+// Empty when the two snapshots are equal, else the paths that differ.
+inline QString treeDifference(const QMap<QString, QByteArray>& a, const QMap<QString, QByteArray>& b)
+{
+    QStringList diffs;
+    for (auto it = a.cbegin(); it != a.cend(); ++it) {
+        if (!b.contains(it.key()))
+            diffs << QStringLiteral("only first: ") + it.key();
+        else if (b.value(it.key()) != it.value())
+            diffs << QStringLiteral("differs: ") + it.key();
+    }
+    for (auto it = b.cbegin(); it != b.cend(); ++it) {
+        if (!a.contains(it.key()))
+            diffs << QStringLiteral("only second: ") + it.key();
+    }
+    return diffs.join(QLatin1Char('\n'));
 }
 
 inline bool copyTree(const QString& from, const QString& to)

@@ -105,6 +105,9 @@ private slots:
         QVERIFY(QMetaType::type("vexalo::CompareResult") != QMetaType::UnknownType);
         QVERIFY(QMetaType::type("vexalo::SyncPlanItem") != QMetaType::UnknownType);
         QVERIFY(QMetaType::type("QVector<vexalo::CompareResult>") != QMetaType::UnknownType);
+        QVERIFY(QMetaType::type("QVector<vexalo::DiffHunk>") != QMetaType::UnknownType);
+        QVERIFY(QMetaType::type("vexalo::DiffAlgorithm") != QMetaType::UnknownType);
+        QVERIFY(QMetaType::type("vexalo::MergeResult") != QMetaType::UnknownType);
         CompareResult r;
         r.status = LeftOnly;
         const QVariant v = QVariant::fromValue(r);

@@ -3,9 +3,10 @@
 
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "linelists.h"
 
 using namespace vexalo;
 
@@ -26,11 +27,6 @@ QString shape(const QVector<DiffHunk>& hunks)
                      .arg(h.rightEnd);
     }
     return parts.join(QLatin1Char(' '));
-}
-
-QStringList words(const char* text)
-{
-    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 // Checks every invariant of a diff result; returns an empty string when all hold.
@@ -106,18 +102,6 @@ QStringList edited(QRandomGenerator& rng, QStringList lines, int edits, int alph
     return lines;
 }
 
-bool writeLines(const QString& path, const QStringList& lines)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QString& line : lines) {
-        file.write(line.toUtf8());
-        file.write("\n");
-    }
-    return file.commit();
-}
-
 } // namespace
 
 class TestLineDiffEngine : public QObject {
@@ -132,6 +116,10 @@ private slots:
     void myersIsAsMinimalAsGnuDiff();
     void disjointListsBecomeOneChange_data();
     void disjointListsBecomeOneChange();
+    void reversedListsBeyondTheMyersLimit_data();
+    void reversedListsBeyondTheMyersLimit();
+    void myersLimitIsTwoThousandSteps_data();
+    void myersLimitIsTwoThousandSteps();
     void manyScatteredChangesSplitAtUniqueLines_data();
     void manyScatteredChangesSplitAtUniqueLines();
     void patienceAnchors_data();
@@ -297,6 +285,57 @@ void TestLineDiffEngine::disjointListsBecomeOneChange()
     QCOMPARE(hunks[0].rightLines, right);
 }
 
+void TestLineDiffEngine::reversedListsBeyondTheMyersLimit_data()
+{
+    disjointListsBecomeOneChange_data();
+}
+
+void TestLineDiffEngine::reversedListsBeyondTheMyersLimit()
+{
+    // 1002 distinct lines against their reversal: every line has a partner, but only one can stay
+    // (distance 2002). Myers runs out of rounds; the one anchor, the last candidate placed, splits.
+    QFETCH(int, algorithm);
+    QStringList left;
+    for (int i = 0; i < 1002; ++i)
+        left << QStringLiteral("line %1").arg(i);
+    QStringList right = left;
+    std::reverse(right.begin(), right.end());
+    LineDiffEngine engine;
+    engine.algorithm = static_cast<DiffAlgorithm>(algorithm);
+    const QVector<DiffHunk> hunks = engine.diff(left, right);
+    QCOMPARE(invariantFault(hunks, left, right), QString());
+    QCOMPARE(shape(hunks), QStringLiteral("c0-1001/0-0 =1001-1002/0-1 c1002-1002/1-1002"));
+}
+
+void TestLineDiffEngine::myersLimitIsTwoThousandSteps_data()
+{
+    QTest::addColumn<int>("reversed");
+    QTest::addColumn<int>("changedLines");
+    QTest::newRow("distance 2000: minimal") << 1000 << 2000;
+    QTest::newRow("distance 2002: anchors") << 1001 << 2020;
+}
+
+void TestLineDiffEngine::myersLimitIsTwoThousandSteps()
+{
+    // "U a*10 P" against "a*10 U reversed(P)": Myers moves U and keeps one line of P (distance
+    // 2 * |P|). Beyond its reach the anchors U and P's last line force the ten "a" lines to be rewritten.
+    QFETCH(int, reversed);
+    QFETCH(int, changedLines);
+    QStringList repeated;
+    for (int i = 0; i < 10; ++i)
+        repeated << QStringLiteral("a");
+    QStringList distinct;
+    for (int i = 0; i < reversed; ++i)
+        distinct << QStringLiteral("p %1").arg(i);
+    QStringList reversedDistinct = distinct;
+    std::reverse(reversedDistinct.begin(), reversedDistinct.end());
+    const QStringList left = QStringList{QStringLiteral("U")} + repeated + distinct;
+    const QStringList right = repeated + QStringList{QStringLiteral("U")} + reversedDistinct;
+    const QVector<DiffHunk> hunks = LineDiffEngine().diff(left, right);
+    QCOMPARE(invariantFault(hunks, left, right), QString());
+    QCOMPARE(changedLineCount(hunks), changedLines);
+}
+
 void TestLineDiffEngine::manyScatteredChangesSplitAtUniqueLines_data()
 {
     disjointListsBecomeOneChange_data();
@@ -353,16 +392,21 @@ void TestLineDiffEngine::patienceAnchors()
     QFETCH(QVector<int>, left);
     QFETCH(QVector<int>, right);
     QFETCH(QString, expected);
-    const LineIds ids{left, right};
+    const LineIds ids{left, right, 10};
+    PatienceAnchors finder(ids);
     QStringList pairs;
-    for (const DiffAnchor& anchor : vexalo::patienceAnchors(ids, 0, left.size(), 0, right.size()))
+    for (const DiffAnchor& anchor : finder.find(0, left.size(), 0, right.size()))
         pairs << QStringLiteral("%1/%2").arg(anchor.left).arg(anchor.right);
     QCOMPARE(pairs.join(QLatin1Char(' ')), expected);
+    // The finder's scratch is clean again after a search.
+    QCOMPARE(finder.find(0, left.size(), 0, right.size()).size(), pairs.size());
 
     // Ranges count only their own lines: shifted into longer lists, the same anchors come out shifted.
-    const LineIds padded{QVector<int>{9, 9} + left + QVector<int>{8}, QVector<int>{9} + right + QVector<int>{8, 1, 2}};
+    const LineIds padded{QVector<int>{9, 9} + left + QVector<int>{8}, QVector<int>{9} + right + QVector<int>{8, 1, 2},
+                         10};
+    PatienceAnchors paddedFinder(padded);
     QStringList shifted;
-    for (const DiffAnchor& anchor : vexalo::patienceAnchors(padded, 2, 2 + left.size(), 1, 1 + right.size()))
+    for (const DiffAnchor& anchor : paddedFinder.find(2, 2 + left.size(), 1, 1 + right.size()))
         shifted << QStringLiteral("%1/%2").arg(anchor.left - 2).arg(anchor.right - 1);
     QCOMPARE(shifted.join(QLatin1Char(' ')), expected);
 }

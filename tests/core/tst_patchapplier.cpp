@@ -1,7 +1,6 @@
 #include "patchapplier.h"
 #include "patchtestutil.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <unistd.h>
@@ -33,16 +32,9 @@ QString counts(const PatchApplyReport& r)
 class TestPatchApplier : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_tmp;
-    int m_case = 0;
+    CaseFolders m_cases;
 
-    // A fresh target folder for each case.
-    QString newTarget()
-    {
-        const QString dir = m_tmp.filePath(QStringLiteral("case%1/target").arg(++m_case));
-        QDir().mkpath(dir);
-        return dir;
-    }
+    QString newTarget() { return m_cases.next(QStringLiteral("target")); }
 
     PatchApplyReport apply(const QString& target, const QByteArray& patch, bool* ok = nullptr, QString* error = nullptr)
     {
@@ -56,7 +48,7 @@ class TestPatchApplier : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_tmp.isValid()); }
+    void initTestCase() { QVERIFY(m_cases.isValid()); }
 
     // One file "f" (absent when original is null) patched; expected null means left as it was.
     void textFile_data()

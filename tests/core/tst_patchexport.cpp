@@ -2,7 +2,6 @@
 #include "patchtext.h"
 #include "patchtestutil.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace vexalo;
@@ -33,18 +32,12 @@ bool haveUnreadableFile()
 class TestPatchExport : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_tmp;
-    int m_case = 0;
+    CaseFolders m_cases;
 
-    QString newCase()
-    {
-        const QString dir = m_tmp.filePath(QStringLiteral("case%1").arg(++m_case));
-        QDir().mkpath(dir);
-        return dir;
-    }
+    QString newCase() { return m_cases.next(); }
 
 private slots:
-    void initTestCase() { QVERIFY(m_tmp.isValid()); }
+    void initTestCase() { QVERIFY(m_cases.isValid()); }
 
     void binaryContent_data()
     {
@@ -120,9 +113,9 @@ private slots:
             << QByteArray("a\nb\nc") << QByteArray("A\nb\nc")
             << head + "@@ -1,3 +1,3 @@\n-a\n+A\n b\n c\n\\ No newline at end of file\n";
         QTest::newRow("empty new file") << QByteArray() << QByteArray("")
-                                        << "diff --git a/P b/P\nnew file mode 100644\n--- /dev/null\n+++ b/P\n";
+                                        << "diff --git a/P b/P\nnew file mode 100644\nindex 0000000..e69de29\n";
         QTest::newRow("empty file deleted") << QByteArray("") << QByteArray()
-                                            << "diff --git a/P b/P\ndeleted file mode 100644\n--- a/P\n+++ /dev/null\n";
+                                            << "diff --git a/P b/P\ndeleted file mode 100644\nindex e69de29..0000000\n";
         QTest::newRow("empty file filled") << QByteArray("") << QByteArray("\n") << head + "@@ -0,0 +1 @@\n+\n";
         QTest::newRow("same lines") << QByteArray("a\nb\n") << QByteArray("a\nb\n")
                                     << "两个文件内容相同，没有可导出的差异。";
@@ -278,6 +271,8 @@ private slots:
         QVERIFY(writeFile(R + "/.dot", "2\n"));
         QVERIFY(writeFile(R + "/Z.txt", "z\n"));
         QVERIFY(writeFile(R + "/empty", ""));
+        QVERIFY(writeFile(L + "/s p", "1\n"));
+        QVERIFY(writeFile(R + "/s p", "2\n"));
         QString error;
         QStringList skipped;
         QVERIFY(exportFolderPatch(L, R, {}, dir + "/all.diff", &error, &skipped));
@@ -288,11 +283,12 @@ private slots:
                                 "b/.hidden/cfg\n@@ -0,0 +1 @@\n+h\n"
                                 "diff --git a/Z.txt b/Z.txt\nnew file mode 100644\n--- /dev/null\n+++ b/Z.txt\n@@ -0,0 +1 "
                                 "@@\n+z\n"
-                                "diff --git a/empty b/empty\nnew file mode 100644\n--- /dev/null\n+++ b/empty\n"
+                                "diff --git a/empty b/empty\nnew file mode 100644\nindex 0000000..e69de29\n"
                                 "diff --git a/gone/a.txt b/gone/a.txt\ndeleted file mode 100644\n--- a/gone/a.txt\n+++ "
                                 "/dev/null\n@@ -1 +0,0 @@\n-a\n"
                                 "diff --git a/gone/sub/b.txt b/gone/sub/b.txt\ndeleted file mode 100644\n--- "
-                                "a/gone/sub/b.txt\n+++ /dev/null\n@@ -1 +0,0 @@\n-b\n"));
+                                "a/gone/sub/b.txt\n+++ /dev/null\n@@ -1 +0,0 @@\n-b\n"
+                                "diff --git a/s p b/s p\n--- a/s p\t\n+++ b/s p\t\n@@ -1 +1 @@\n-1\n+2\n"));
 
         // A selected folder that exists on the left only, given with native and leading separators.
         QVERIFY(exportFolderPatch(L, R, {QStringLiteral("/gone/"), QStringLiteral("same.txt"), QStringLiteral("nowhere")},

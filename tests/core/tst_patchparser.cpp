@@ -106,6 +106,12 @@ private slots:
                                              << "d b/q";
         QTest::newRow("deleted, identical halves")
             << "diff --git a/p b/q b/p b/q\n--- a/p b/q\n+++ /dev/null\n@@ -1 +0,0 @@\n-a\n" << "p b/q";
+        QTest::newRow("git's own prefixes for a deletion") << "diff --git a/e a/e\ndeleted file mode 100644\n" << "e";
+        QTest::newRow("git's own prefixes for a new file") << "diff --git b/e b/e\nnew file mode 100644\n" << "e";
+        QTest::newRow("other prefixes") << "diff --git old/x b/y new/x b/y\n--- old/x b/y\n+++ new/x b/y\n@@ -1 +1 @@\n-a\n"
+                                        << "x b/y";
+        QTest::newRow("trailing tab after a name with a space")
+            << "--- a/s p/f\t\n+++ b/s p/f\t\n@@ -1 +1 @@\n-a\n+b\n" << "s p/f";
         QTest::newRow("rename takes the new name") << "diff --git a/old b/new\n--- a/old\n+++ b/new\n@@ -1 +1 @@\n-a\n+b\n"
                                                    << "new";
         QTest::newRow("ambiguous header, +++ decides")

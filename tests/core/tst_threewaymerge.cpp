@@ -2,18 +2,14 @@
 
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "linelists.h"
 
 using namespace vexalo;
 
 namespace {
-
-QStringList words(const char* text)
-{
-    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
 
 QString rangesText(const QVector<LineRange>& ranges)
 {
@@ -36,18 +32,6 @@ QString conflictsText(const QVector<MergeConflict>& conflicts)
                      .arg(c.rightStart);
     }
     return parts.join(QLatin1String("; "));
-}
-
-bool writeLines(const QString& path, const QStringList& lines)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QString& line : lines) {
-        file.write(line.toUtf8());
-        file.write("\n");
-    }
-    return file.commit();
 }
 
 } // namespace

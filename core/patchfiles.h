@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace vexalo {
+
+// Reads a file whole. False when it cannot be opened or a read fails part way.
+bool readWholeFile(const QString& path, QByteArray* bytes);
+
+// Replaces path with bytes through a temporary file in the same folder (QSaveFile): either the
+// new content is in place or the old file is untouched. The folder must exist.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+} // namespace vexalo

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "tabledata.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace vexalo {
+
+// One sheet of an .xlsx or .xlsm workbook (sheetIndex clamped to the sheets there are).
+TableData readXlsx(const QString& path, int sheetIndex);
+
+// Rows of a worksheet part: at most 200,000 rows and 16,384 columns; stored values as they stand.
+TableRows parseSheet(const QByteArray& xml, const QStringList& sharedStrings);
+
+} // namespace vexalo
