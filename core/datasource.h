@@ -40,6 +40,13 @@ public:
     virtual void removeDirectory(const QString& relativePath, bool recursive) = 0;
     virtual FileEntry fileInfo(const QString& relativePath) const = 0;
     virtual QString fileHash(const QString& relativePath) const = 0;
+    // The path with every symbolic link resolved, for finding folder loops; empty when the source
+    // cannot tell (then no loop is detected) or the path does not exist.
+    virtual QString canonicalPath(const QString& relativePath) const
+    {
+        (void)relativePath;
+        return QString();
+    }
 };
 
 } // namespace vexalo

@@ -8,6 +8,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vexalo {
 namespace {
 
@@ -93,24 +101,56 @@ QVector<FileEntry> LocalDataSource::listDirectory(const QString& relativePath) c
 {
     requireRoot();
     const QString path = absolutePath(relativePath);
-    const QFileInfo info(path);
-    if (!info.exists())
+    const QByteArray native = QFile::encodeName(path);
+    struct stat folder;
+    if (::stat(native.constData(), &folder) != 0)
         return {};
-    if (!info.isDir())
+    if (!S_ISDIR(folder.st_mode))
         throw DataSourceError(QStringLiteral("不是目录: %1").arg(path));
-    if (!info.isReadable() || !info.isExecutable())
+    if (::access(native.constData(), R_OK | X_OK) != 0)
         throw DataSourceError(QStringLiteral("无法读取目录: %1").arg(path));
+    DIR* dir = ::opendir(native.constData());
+    if (!dir)
+        throw DataSourceError(QStringLiteral("无法读取目录: %1").arg(path));
+    const std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, &::closedir);
 
-    const QFileInfoList infos = QDir(path).entryInfoList(
-        QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsFirst);
+    // The entries QDir lists with Dirs | Files | Hidden | NoDotAndDotDot, from one readdir pass and
+    // one stat per entry (two for a link) instead of QFileInfo's separate queries.
+    QString prefix = QDir::cleanPath(relativePath);
+    if (prefix == QLatin1String("."))
+        prefix.clear();
+    if (!prefix.isEmpty() && !prefix.endsWith(QLatin1Char('/')))
+        prefix += QLatin1Char('/');
+    const int fd = ::dirfd(dir);
     QVector<FileEntry> entries;
-    entries.reserve(infos.size());
-    for (const QFileInfo& fi : infos) {
-        const QString name = fi.fileName();
-        const QString rel = relativePath.isEmpty() ? QDir::cleanPath(name)
-                                                   : QDir::cleanPath(relativePath + QLatin1Char('/') + name);
-        entries.append(entryFromInfo(fi, rel));
+    while (const dirent* d = ::readdir(dir)) {
+        const char* name = d->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        struct stat st;
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;  // gone since readdir
+        const bool link = S_ISLNK(st.st_mode);
+        if (link && ::fstatat(fd, name, &st, 0) != 0)
+            continue;  // a dangling link counts as a system file
+        const bool isDir = S_ISDIR(st.st_mode);
+        if (!isDir && !S_ISREG(st.st_mode) && !link)
+            continue;  // fifos, sockets and devices are system files
+        FileEntry e;
+        e.fileName = QFile::decodeName(name);
+        e.relativePath = prefix + e.fileName;
+        e.isDir = isDir;
+        e.size = st.st_size;
+        e.lastModified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        e.isSymLink = link;
+        entries.append(std::move(e));
     }
+    // QDir::Name | QDir::DirsFirst: directories first, then by name, case-sensitive.
+    std::sort(entries.begin(), entries.end(), [](const FileEntry& a, const FileEntry& b) {
+        if (a.isDir != b.isDir)
+            return a.isDir;
+        return a.fileName < b.fileName;
+    });
     return entries;
 }
 
@@ -220,6 +260,13 @@ QString LocalDataSource::fileHash(const QString& relativePath) const
     if (m_root.isEmpty())
         return {};
     return fileCrc32Text(absolutePath(relativePath));
+}
+
+QString LocalDataSource::canonicalPath(const QString& relativePath) const
+{
+    if (m_root.isEmpty())
+        return {};
+    return QFileInfo(absolutePath(relativePath)).canonicalFilePath();
 }
 
 } // namespace vexalo

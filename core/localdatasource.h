@@ -22,6 +22,7 @@ public:
     void removeDirectory(const QString& relativePath, bool recursive) override;
     FileEntry fileInfo(const QString& relativePath) const override;
     QString fileHash(const QString& relativePath) const override;
+    QString canonicalPath(const QString& relativePath) const override;
 
     // The absolute path of a relative path under this source's root.
     QString absolutePath(const QString& relativePath) const;

@@ -6,8 +6,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vexalo;
@@ -282,6 +284,67 @@ private slots:
         QCOMPARE(listed.size(), 1);
         QVERIFY(listed[0].isSymLink);
         QVERIFY(listed[0].isDir);
+    }
+
+    // The listing equals what QDir lists and QFileInfo reports, entry by entry and in order.
+    void listingMatchesQDir_data()
+    {
+        QTest::addColumn<QString>("relativePath");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("root") << "" << "";
+        QTest::newRow("sub") << "sub" << "sub";
+        QTest::newRow("trailing slash") << "sub/" << "sub";
+        QTest::newRow("doubled slash") << "sub//inner" << "sub/inner";
+        QTest::newRow("dot parts") << "./sub/../sub" << "sub";
+        QTest::newRow("dot") << "." << "";
+    }
+    void listingMatchesQDir()
+    {
+        QFETCH(QString, relativePath);
+        QFETCH(QString, folder);
+        for (const char* name : {"b.txt", "B.txt", "a", ".hidden", "with space", "\xc3\xbc.md", "Zdir/x", "sub/inner/deep",
+                                 "sub/z", "sub/A", "10", "9"})
+            put(at(QString::fromUtf8(name)), QByteArray(int(qstrlen(name)), 'x'));
+        QDir().mkpath(at("adir"));
+        QDir().mkpath(at("sub/.hdir"));
+        QVERIFY(QFile::link(at("b.txt"), at("lfile")));
+        QVERIFY(QFile::link(at("adir"), at("ldir")));
+        QVERIFY(QFile::link(at("missing"), at("dangling")));
+        QVERIFY(QFile::link(at("sub"), at("sub/up")));
+        QVERIFY(::mkfifo(at("fifo").toLocal8Bit().constData(), 0600) == 0);
+        QVERIFY(QFile::link(at("fifo"), at("lfifo")));
+        {
+            QFile a(at("a"));
+            QVERIFY(a.open(QIODevice::ReadWrite));
+            QVERIFY(a.setFileTime(QDateTime::fromMSecsSinceEpoch(1234567890123LL, Qt::UTC),
+                                  QFileDevice::FileModificationTime));
+        }
+
+        LocalDataSource s(root());
+        const QVector<FileEntry> listed = s.listDirectory(relativePath);
+        const QFileInfoList infos = QDir(folder.isEmpty() ? root() : at(folder))
+                                        .entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                       QDir::Name | QDir::DirsFirst);
+        QCOMPARE(listed.size(), infos.size());
+        QVERIFY(!listed.isEmpty());
+        for (int i = 0; i < infos.size(); ++i) {
+            const QFileInfo& fi = infos.at(i);
+            const FileEntry& e = listed.at(i);
+            QCOMPARE(e.fileName, fi.fileName());
+            QCOMPARE(e.relativePath, relativePath.isEmpty() ? QDir::cleanPath(fi.fileName())
+                                                            : QDir::cleanPath(relativePath + '/' + fi.fileName()));
+            QCOMPARE(e.isDir, fi.isDir());
+            QCOMPARE(e.size, fi.size());
+            QCOMPARE(e.lastModified, fi.lastModified().toMSecsSinceEpoch());
+            QCOMPARE(e.isSymLink, fi.isSymLink());
+            QVERIFY(e.hash.isEmpty());
+            QCOMPARE(e.attributes, 0);
+        }
+        if (folder.isEmpty()) {
+            const auto a = std::find_if(listed.begin(), listed.end(), [](const FileEntry& e) { return e.fileName == "a"; });
+            QVERIFY(a != listed.end());
+            QCOMPARE(a->lastModified, 1234567890123LL);
+        }
     }
 };
 

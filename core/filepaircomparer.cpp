@@ -1,0 +1,140 @@
+#include "filepaircomparer.h"
+
+#include "commentrules.h"
+
+#include <QRegularExpression>
+
+#include <exception>
+#include <utility>
+
+namespace vexalo {
+namespace {
+
+constexpr qint64 kDefaultToleranceMs = 1000;
+
+QString textForRules(const QByteArray& bytes, const CompareOptions& options)
+{
+    static const QRegularExpression whitespace(QStringLiteral("\\s+"));
+    QString text = QString::fromUtf8(bytes);
+    if (options.ignoreLineEndings) {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    if (options.ignoreWhitespace)
+        text.remove(whitespace);
+    return text;
+}
+
+QString crcText(const FileEntry& entry, const std::shared_ptr<DataSource>& source)
+{
+    if (!entry.hash.isEmpty())
+        return entry.hash;
+    if (!source)
+        return QString();
+    try {
+        return source->fileHash(entry.relativePath);
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+} // namespace
+
+FilePairComparer::FilePairComparer(std::shared_ptr<DataSource> left, std::shared_ptr<DataSource> right,
+                                   const CompareOptions& options)
+    : m_left(std::move(left))
+    , m_right(std::move(right))
+    , m_options(options)
+{
+}
+
+DiffStatus FilePairComparer::compare(const FileEntry& left, const FileEntry& right) const
+{
+    if (left.isDir && right.isDir)
+        return Same;
+    if (left.isDir || right.isDir)
+        return Different;
+    switch (m_options.criterion) {
+    case Time:
+        return byTime(left, right);
+    case Crc:
+        return byCrc(left, right);
+    case Binary:
+        return byBinary(left, right);
+    case Rules:
+        return byRules(left, right);
+    default:
+        return left.size == right.size ? Same : Different;
+    }
+}
+
+DiffStatus FilePairComparer::byTime(const FileEntry& left, const FileEntry& right) const
+{
+    const qint64 tolerance = m_options.timeToleranceMs > 0 ? m_options.timeToleranceMs : kDefaultToleranceMs;
+    try {
+        if (left.size == right.size) {
+            const qint64 delta = left.lastModified - right.lastModified;
+            if ((delta < 0 ? -delta : delta) <= tolerance && left.attributes == right.attributes)
+                return Same;
+            if (left.size > kTimeContentLimit || !m_left || !m_right)
+                return Different;
+            const QByteArray a = m_left->readFile(left.relativePath);
+            const QByteArray b = m_right->readFile(right.relativePath);
+            if (a == b)
+                return SameContent;
+            return commentEqual(a, b, left.fileName) ? Similar : Different;
+        }
+        if (left.size > kTimeContentLimit || right.size > kTimeContentLimit)
+            return Different;
+        if (!commentRuleFor(compareSuffix(left.fileName)).any() || !m_left || !m_right)
+            return Different;
+        const QByteArray a = m_left->readFile(left.relativePath);
+        const QByteArray b = m_right->readFile(right.relativePath);
+        return commentEqual(a, b, left.fileName) ? Similar : Different;
+    } catch (const std::exception&) {
+        return Different;
+    }
+}
+
+DiffStatus FilePairComparer::byCrc(const FileEntry& left, const FileEntry& right) const
+{
+    const QString a = crcText(left, m_left);
+    const QString b = crcText(right, m_right);
+    if (a.isEmpty() || b.isEmpty())
+        return Error;
+    return a == b ? Same : Different;
+}
+
+DiffStatus FilePairComparer::byBinary(const FileEntry& left, const FileEntry& right) const
+{
+    if (left.size != right.size)
+        return Different;
+    if (!m_left || !m_right)
+        return Error;
+    try {
+        return m_left->readFile(left.relativePath) == m_right->readFile(right.relativePath) ? Same : Different;
+    } catch (const std::exception&) {
+        return Error;
+    }
+}
+
+DiffStatus FilePairComparer::byRules(const FileEntry& left, const FileEntry& right) const
+{
+    const bool normalise = m_options.ignoreLineEndings || m_options.ignoreWhitespace;
+    // Sizes say nothing once line ends or white space are ignored.
+    if (!normalise && left.size != right.size)
+        return Different;
+    if (!m_left || !m_right)
+        return Error;
+    try {
+        const QByteArray a = m_left->readFile(left.relativePath);
+        const QByteArray b = m_right->readFile(right.relativePath);
+        if (!normalise)
+            return a == b ? Same : Different;
+        return textForRules(a, m_options) == textForRules(b, m_options) ? Same : Different;
+    } catch (const std::exception&) {
+        return Error;
+    }
+}
+
+} // namespace vexalo
