@@ -2,6 +2,7 @@
 #include "crashhandler.h"
 #include "mainwindow.h"
 #include "phaselog.h"
+#include "scriptrunner.h"
 #include "shellvalues.h"
 #include "startupdispatch.h"
 #include "startupsteps.h"
@@ -11,10 +12,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-
-#if __has_include("scriptrunner.h")
-#include "scriptrunner.h"
-#endif
 
 using namespace vexalo;
 
@@ -54,12 +51,9 @@ int main(int argc, char** argv)
         if (parser.isSet(QStringLiteral("cli")) || parser.isSet(QStringLiteral("script"))) {
             if (!parser.isSet(QStringLiteral("script")))
                 return 0;
-#if __has_include("scriptrunner.h")
+            // The runner's -1 for a failed script is exit status 255.
             ScriptRunner runner;
             return runner.runScript(parser.value(QStringLiteral("script")));
-#else
-            return -1;
-#endif
         }
         if (parser.isSet(QStringLiteral("set-left"))) {
             setPendingLeft(parser.value(QStringLiteral("set-left")));

@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -221,6 +222,66 @@ private slots:
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.contains(QStringLiteral("Create patch: ") + message), qPrintable(r.err));
         QVERIFY(!QFile::exists(out));
+    }
+
+    // The script mode as a scheduled job runs it: exact output lines and the exit status.
+    void scriptRuns_data()
+    {
+        QTest::addColumn<QByteArray>("script"); // LEFT and RIGHT stand for the two folders
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("exitStatus");
+        QTest::newRow("compare and log")
+            << QByteArray("# nightly check\n\nlog start of run\nLOAD LEFT RIGHT\nquit\nlog after quit\n")
+            << QStringList{"start of run", "加载: LEFT ↔ RIGHT", "对比完成: 相同=1  不同=1  仅左=1  仅右=0"}
+            << 0;
+        // The script's -1 is exit status 255 on Linux.
+        QTest::newRow("usage error stops the script")
+            << QByteArray("log one\nload LEFT\nlog never\n")
+            << QStringList{"one", "用法: load <left> <right>", "脚本错误 (行 2): load LEFT"} << 255;
+        QTest::newRow("unknown command") << QByteArray("frobnicate x\n")
+                                         << QStringList{"未知命令: frobnicate", "脚本错误 (行 1): frobnicate x"} << 255;
+    }
+    void scriptRuns()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QStringList, lines);
+        QFETCH(int, exitStatus);
+        const QString dir = box.filePath(QStringLiteral("script-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+        const QString left = dir + QStringLiteral("/left");
+        const QString right = dir + QStringLiteral("/right");
+        writeFile(left + QStringLiteral("/same.txt"), "same\n");
+        writeFile(right + QStringLiteral("/same.txt"), "same\n");
+        writeFile(left + QStringLiteral("/changed.txt"), "old\n");
+        writeFile(right + QStringLiteral("/changed.txt"), "new text\n");
+        writeFile(left + QStringLiteral("/only.txt"), "x\n");
+        const QDateTime stamp = QDateTime::currentDateTime().addSecs(-3600);
+        for (const QString& side : {left, right}) {
+            for (const char* name : {"same.txt", "changed.txt"}) {
+                QFile f(side + QLatin1Char('/') + QLatin1String(name));
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+            }
+        }
+        script.replace("LEFT", QFile::encodeName(left)).replace("RIGHT", QFile::encodeName(right));
+        const QString scriptPath = dir + QStringLiteral("/job.txt");
+        writeFile(scriptPath, script);
+
+        const Result r = run({QStringLiteral("--script"), scriptPath});
+        QVERIFY(r.finished);
+        QCOMPARE(r.exitCode, exitStatus);
+        QStringList expected;
+        for (const QString& line : lines)
+            expected << QString(line).replace(QStringLiteral("LEFT"), left).replace(QStringLiteral("RIGHT"), right);
+        QCOMPARE(r.out, expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    }
+
+    void missingScriptIsAnError()
+    {
+        const QString path = box.filePath(QStringLiteral("no-such-script.txt"));
+        const Result r = run({QStringLiteral("-s"), path});
+        QVERIFY(r.finished);
+        QCOMPARE(r.exitCode, 255);
+        QCOMPARE(r.out, QStringLiteral("无法打开脚本: ") + path + QLatin1Char('\n'));
     }
 
     void phaseLogOnlyWhenAskedFor()
