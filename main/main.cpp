@@ -1,15 +1,77 @@
-#include <QCommandLineParser>
-#include <QCoreApplication>
+#include "commandlineoptions.h"
+#include "crashhandler.h"
+#include "mainwindow.h"
+#include "phaselog.h"
+#include "scriptrunner.h"
+#include "shellvalues.h"
+#include "startupdispatch.h"
+#include "startupsteps.h"
+#include "theme.h"
+#include "tortoiseargs.h"
+#include "translations.h"
 
-int main(int argc, char* argv[])
+#include <QApplication>
+#include <QCommandLineParser>
+
+using namespace vexalo;
+
+int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Vexalo"));
-    QCoreApplication::setApplicationName(QStringLiteral("Vexalo"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    chooseOffscreenWithoutDisplay(argc, argv);
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication app(argc, argv);
+    const QStringList arguments = QApplication::arguments();
+
+    const int actionIndex = tortoiseActionIndex(arguments);
+    if (actionIndex >= 0)
+        return runElevatedTortoiseAction(arguments, actionIndex);
+
+    const TortoiseArgs tortoise = parseTortoiseArgs(arguments);
+
+    installCrashHandler(phaseLogFilePath());
+    phaseLog("main start");
+
+    QApplication::setApplicationName(QStringLiteral("Vexalo"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setOrganizationName(QStringLiteral("Vexalo"));
+
+    const QString lang = uiLanguage();
+    loadQtTranslation(&app, lang);
+    loadAppTranslation(&app, lang);
+
+    QApplication::setWindowIcon(loadWindowIcon());
+    applyApplicationFont();
+    applyTheme(&app);
+
     QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.process(app);
-    return 0;
+    addCommandLineOptions(parser);
+
+    if (!tortoise.tortoiseMode) {
+        parser.process(app);
+        if (parser.isSet(QStringLiteral("cli")) || parser.isSet(QStringLiteral("script"))) {
+            if (!parser.isSet(QStringLiteral("script")))
+                return 0;
+            // The runner's -1 for a failed script is exit status 255.
+            ScriptRunner runner;
+            return runner.runScript(parser.value(QStringLiteral("script")));
+        }
+        if (parser.isSet(QStringLiteral("set-left"))) {
+            setPendingLeft(parser.value(QStringLiteral("set-left")));
+            return 0;
+        }
+    } else if (tortoise.unifiedDiffRequested()) {
+        return runUnifiedDiff(tortoise);
+    }
+
+    MainWindow window;
+    window.show();
+    startTestHook(window);
+    if (tortoise.tortoiseMode)
+        dispatchTortoiseArgs(window, tortoise);
+    else
+        dispatchCommandLine(window, parser);
+
+    const int rc = QApplication::exec();
+    phaseLog(QByteArray("app exec returned rc=" + QByteArray::number(rc)).constData());
+    return rc;
 }

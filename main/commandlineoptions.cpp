@@ -1,0 +1,73 @@
+#include "commandlineoptions.h"
+
+#include "tortoiseargs.h"
+
+#include <QCommandLineParser>
+#include <QObject>
+
+namespace vexalo {
+
+void addCommandLineOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(
+        QObject::tr("Vexalo - 跨平台文件/文件夹对比工具\n用法:\n"
+                    "  vexalo                              启动 GUI\n"
+                    "  vexalo <left> <right>               直接对比两文件/目录\n"
+                    "  vexalo --script script.txt          静默执行脚本"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({{QStringLiteral("s"), QStringLiteral("script")}, QObject::tr("静默执行脚本文件"),
+                      QObject::tr("script.txt")});
+    parser.addOption({QStringLiteral("cli"), QObject::tr("命令行模式（不启动 GUI）")});
+    parser.addOption({QStringLiteral("set-left"), QObject::tr("记录为左侧文件/目录（供右键菜单比较）"),
+                      QObject::tr("path")});
+    parser.addOption({QStringLiteral("compare-with"), QObject::tr("与已记录的左侧文件/目录比较"), QObject::tr("path")});
+    parser.addOption({QStringLiteral("sync"), QObject::tr("打开文件夹同步会话（配合两个目录参数）")});
+}
+
+int tortoiseActionIndex(const QStringList& arguments)
+{
+    if (arguments.size() <= 3)
+        return -1;
+    for (int i = 1; i <= arguments.size() - 3; ++i) {
+        if (arguments.at(i) == QLatin1String("--tortoise-action"))
+            return i;
+    }
+    return -1;
+}
+
+bool isWindowlessRun(const QStringList& arguments)
+{
+    if (tortoiseActionIndex(arguments) >= 0)
+        return true;
+    const TortoiseArgs tortoise = parseTortoiseArgs(arguments);
+    if (tortoise.tortoiseMode)
+        return tortoise.unifiedDiffRequested();
+    QCommandLineParser parser;
+    addCommandLineOptions(parser);
+    if (!parser.parse(arguments))
+        return true;
+    for (const char* name : {"help", "help-all", "version", "script", "cli", "set-left"}) {
+        if (parser.isSet(QLatin1String(name)))
+            return true;
+    }
+    return false;
+}
+
+void chooseOffscreenWithoutDisplay(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        // The caller chose a platform plugin of Qt's own.
+        if (qstrcmp(argv[i], "-platform") == 0)
+            return;
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    if (isWindowlessRun(arguments))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+} // namespace vexalo
