@@ -3,14 +3,17 @@
 #include "crc32.h"
 #include "parallelfor.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -47,7 +50,7 @@ bool isPresent(const QFileInfo& info)
 
 // Writes the whole of `source` to `target` through a temporary file renamed over it, so that the
 // target keeps its old content unless the new one is complete.
-void saveStream(QIODevice& source, const QString& target)
+void saveOver(QIODevice& source, const QString& target)
 {
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
@@ -69,6 +72,44 @@ void saveStream(QIODevice& source, const QString& target)
     }
     if (!out.commit())
         throw DataSourceError(QStringLiteral("无法写入文件: %1 (%2)").arg(target, out.errorString()));
+}
+
+// saveOver, except that a link to a file at the target is replaced by the new file instead of
+// being written through: the link is moved aside meanwhile and put back when the save fails.
+void saveStream(QIODevice& source, const QString& target)
+{
+    const QFileInfo info(target);
+    if (!info.isSymLink() || info.isDir()) {
+        saveOver(source, target);
+        return;
+    }
+    QTemporaryFile aside(info.absolutePath() + QStringLiteral("/.vexalo-link-XXXXXX"));
+    aside.setAutoRemove(false);
+    if (!aside.open())
+        throw DataSourceError(QStringLiteral("无法写入文件: %1 (%2)").arg(target, aside.errorString()));
+    const QByteArray asideName = QFile::encodeName(aside.fileName());
+    aside.close();
+    const QByteArray targetName = QFile::encodeName(target);
+    if (::rename(targetName.constData(), asideName.constData()) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        ::unlink(asideName.constData());
+        throw DataSourceError(QStringLiteral("无法写入文件: %1 (%2)").arg(target, why));
+    }
+    try {
+        saveOver(source, target);
+    } catch (...) {
+        ::rename(asideName.constData(), targetName.constData());
+        throw;
+    }
+    ::unlink(asideName.constData());
+}
+
+// Whether `path` is `root` or lies below it (both canonical).
+bool within(const QString& path, const QString& root)
+{
+    if (path == root)
+        return true;
+    return path.startsWith(root) && (root.endsWith(QLatin1Char('/')) || path.at(root.size()) == QLatin1Char('/'));
 }
 
 void makeParentFolder(const QString& absoluteFile)
@@ -105,6 +146,35 @@ QString LocalDataSource::absolutePath(const QString& relativePath) const
         return m_root.endsWith(QLatin1Char('/')) ? QString(m_root + relativePath)
                                                   : QString(m_root + QLatin1Char('/') + relativePath);
     return QDir(m_root).absoluteFilePath(relativePath);
+}
+
+QString LocalDataSource::changeablePath(const QString& relativePath) const
+{
+    requireRoot();
+    const QString path = absolutePath(relativePath);
+    if (relativePath.isEmpty())
+        return path;
+    const QString root = QDir::cleanPath(QDir(m_root).absolutePath());
+    const QString clean = QDir::cleanPath(QDir(root).absoluteFilePath(path));
+    if (clean == root)
+        return path;
+    const auto refuse = [&] {
+        throw DataSourceError(QStringLiteral("路径不在根目录内: %1").arg(path));
+    };
+    if (!within(clean, root))
+        refuse();
+    // The nearest existing folder that holds the entry, with its links resolved, must lie inside
+    // the root: a link to a folder outside never carries a change there.
+    QString folder = clean.left(std::max(1, clean.lastIndexOf(QLatin1Char('/'))));
+    while (folder.size() > root.size() && !QFileInfo::exists(folder))
+        folder = folder.left(std::max(1, folder.lastIndexOf(QLatin1Char('/'))));
+    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    if (canonicalRoot.isEmpty())
+        return path;  // no root yet, so nothing below it
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    if (canonicalFolder.isEmpty() || !within(canonicalFolder, canonicalRoot))
+        refuse();
+    return path;
 }
 
 QVector<FileEntry> LocalDataSource::listDirectory(const QString& relativePath) const
@@ -223,15 +293,12 @@ QByteArray LocalDataSource::readFile(const QString& relativePath) const
 
 void LocalDataSource::writeFile(const QString& relativePath, const QByteArray& data)
 {
-    requireRoot();
-    const QString path = absolutePath(relativePath);
+    const QString path = changeablePath(relativePath);
     makeParentFolder(path);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        throw DataSourceError(QStringLiteral("无法写入文件: %1 (%2)").arg(path, why));
-    }
+    QBuffer in;
+    in.setData(data);
+    in.open(QIODevice::ReadOnly);
+    saveStream(in, path);
 }
 
 void LocalDataSource::copyTo(const QString& sourcePath, const QString& targetPath,
@@ -252,8 +319,7 @@ void LocalDataSource::copyTo(const QString& sourcePath, const QString& targetPat
         return;
     }
 
-    localDestination->requireRoot();
-    const QString targetFile = localDestination->absolutePath(targetPath);
+    const QString targetFile = localDestination->changeablePath(targetPath);
     QFile in(sourceFile);
     if (QFileInfo(sourceFile).isDir() || !in.open(QIODevice::ReadOnly))
         throw DataSourceError(QStringLiteral("无法读取文件: %1").arg(sourceFile));
@@ -264,8 +330,7 @@ void LocalDataSource::copyTo(const QString& sourcePath, const QString& targetPat
 
 void LocalDataSource::removeFile(const QString& relativePath, bool)
 {
-    requireRoot();
-    const QString path = absolutePath(relativePath);
+    const QString path = changeablePath(relativePath);
     const QFileInfo info(path);
     if (!isPresent(info))
         return;
@@ -278,15 +343,14 @@ void LocalDataSource::removeFile(const QString& relativePath, bool)
 
 void LocalDataSource::makePath(const QString& relativePath, bool)
 {
-    requireRoot();
+    changeablePath(relativePath);
     if (!QDir(m_root).mkpath(relativePath.isEmpty() ? QStringLiteral(".") : relativePath))
         throw DataSourceError(QStringLiteral("无法创建目录: %1").arg(absolutePath(relativePath)));
 }
 
 void LocalDataSource::removeDirectory(const QString& relativePath, bool)
 {
-    requireRoot();
-    const QString path = absolutePath(relativePath);
+    const QString path = changeablePath(relativePath);
     const QFileInfo info(path);
     if (!isPresent(info))
         return;

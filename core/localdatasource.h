@@ -29,6 +29,9 @@ public:
 
 private:
     void requireRoot() const;
+    // The absolute path of an entry about to be written, created or removed; throws when it lies
+    // outside the root, directly or through a link to a folder outside.
+    QString changeablePath(const QString& relativePath) const;
 
     QString m_root;
 };

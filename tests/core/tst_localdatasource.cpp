@@ -274,6 +274,83 @@ private slots:
         QVERIFY(listed.isEmpty());
     }
 
+    // A change never goes through a link to a place outside the root: a link in the way of a write
+    // is replaced itself, a folder reached through a link to the outside is refused.
+    void changesStayInsideTheRoot_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("write through folder link") << "write" << "out/precious.txt" << true;
+        QTest::newRow("write new file through folder link") << "write" << "out/new.txt" << true;
+        QTest::newRow("copy through folder link") << "copy" << "out/precious.txt" << true;
+        QTest::newRow("copy into deeper folder through link") << "copy" << "out/dir/n/new.txt" << true;
+        QTest::newRow("remove file through folder link") << "removeFile" << "out/precious.txt" << true;
+        QTest::newRow("remove folder through folder link") << "removeDirectory" << "out/dir" << true;
+        QTest::newRow("make folder through folder link") << "makePath" << "out/newdir" << true;
+        QTest::newRow("parent parts") << "write" << "../outside/precious.txt" << true;
+        QTest::newRow("write over file link") << "write" << "flink" << false;
+        QTest::newRow("copy over file link") << "copy" << "flink" << false;
+        QTest::newRow("write through link inside the root") << "write" << "in/new.txt" << false;
+    }
+    void changesStayInsideTheRoot()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, path);
+        QFETCH(bool, refused);
+        put(at("outside/precious.txt"), "keep");
+        put(at("outside/dir/x.txt"), "keep x");
+        put(at("left/a.txt"), "new content");
+        QDir().mkpath(at("root/real"));
+        QVERIFY(QFile::link(at("outside"), at("root/out")));
+        QVERIFY(QFile::link(at("outside/precious.txt"), at("root/flink")));
+        QVERIFY(QFile::link(at("root/real"), at("root/in")));
+        auto left = std::make_shared<LocalDataSource>(at("left"));
+        auto s = std::make_shared<LocalDataSource>(at("root"));
+        const auto run = [&] {
+            if (operation == "write")
+                s->writeFile(path, "new content");
+            else if (operation == "copy")
+                left->copyTo(QStringLiteral("a.txt"), path, s);
+            else if (operation == "removeFile")
+                s->removeFile(path, true);
+            else if (operation == "removeDirectory")
+                s->removeDirectory(path, true);
+            else
+                s->makePath(path, true);
+        };
+        if (refused) {
+            QVERIFY_EXCEPTION_THROWN(run(), DataSourceError);
+        } else {
+            run();
+            QCOMPARE(get(at("root/" + path)), QByteArray("new content"));
+        }
+        QCOMPARE(get(at("outside/precious.txt")), QByteArray("keep"));
+        QCOMPARE(get(at("outside/dir/x.txt")), QByteArray("keep x"));
+        QCOMPARE(QDir(at("outside")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"dir", "precious.txt"}));
+        QCOMPARE(QDir(at("outside/dir")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"x.txt"});
+        if (path == "flink") {
+            QVERIFY(!QFileInfo(at("root/flink")).isSymLink());
+            QCOMPARE(QDir(at("root")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+                     (QStringList{"flink", "in", "out", "real"}));
+        }
+    }
+
+    void relativeRootTakesChanges()
+    {
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(root()));
+        LocalDataSource s(QStringLiteral("./rel/"));
+        s.makePath(QStringLiteral("d"), true);
+        s.writeFile(QStringLiteral("d/f.txt"), "x");
+        s.removeFile(QStringLiteral("d/f.txt"), true);
+        QVERIFY(QDir::setCurrent(previous));
+        QVERIFY(QFileInfo(at("rel/d")).isDir());
+        QVERIFY(!QFileInfo::exists(at("rel/d/f.txt")));
+    }
+
     void listingShowsLinks()
     {
         QDir().mkpath(at("target"));
