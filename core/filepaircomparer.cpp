@@ -77,8 +77,10 @@ DiffStatus FilePairComparer::byTime(const FileEntry& left, const FileEntry& righ
                 return Same;
             if (left.size > kTimeContentLimit || !m_left || !m_right)
                 return Different;
-            const QByteArray a = m_left->readFile(left.relativePath);
-            const QByteArray b = m_right->readFile(right.relativePath);
+            QByteArray a;
+            QByteArray b;
+            if (!readPair(left, right, a, b))
+                return Different;
             if (a == b)
                 return SameContent;
             return commentEqual(a, b, left.fileName) ? Similar : Different;
@@ -87,8 +89,10 @@ DiffStatus FilePairComparer::byTime(const FileEntry& left, const FileEntry& righ
             return Different;
         if (!commentRuleFor(compareSuffix(left.fileName)).any() || !m_left || !m_right)
             return Different;
-        const QByteArray a = m_left->readFile(left.relativePath);
-        const QByteArray b = m_right->readFile(right.relativePath);
+        QByteArray a;
+        QByteArray b;
+        if (!readPair(left, right, a, b))
+            return Different;
         return commentEqual(a, b, left.fileName) ? Similar : Different;
     } catch (const std::exception&) {
         return Different;
@@ -111,7 +115,9 @@ DiffStatus FilePairComparer::byBinary(const FileEntry& left, const FileEntry& ri
     if (!m_left || !m_right)
         return Error;
     try {
-        return m_left->readFile(left.relativePath) == m_right->readFile(right.relativePath) ? Same : Different;
+        QByteArray a;
+        QByteArray b;
+        return readPair(left, right, a, b) && a == b ? Same : Different;
     } catch (const std::exception&) {
         return Error;
     }
@@ -126,14 +132,25 @@ DiffStatus FilePairComparer::byRules(const FileEntry& left, const FileEntry& rig
     if (!m_left || !m_right)
         return Error;
     try {
-        const QByteArray a = m_left->readFile(left.relativePath);
-        const QByteArray b = m_right->readFile(right.relativePath);
+        QByteArray a;
+        QByteArray b;
+        if (!readPair(left, right, a, b))
+            return Different;
         if (!normalise)
             return a == b ? Same : Different;
         return textForRules(a, m_options) == textForRules(b, m_options) ? Same : Different;
     } catch (const std::exception&) {
         return Error;
     }
+}
+
+bool FilePairComparer::readPair(const FileEntry& left, const FileEntry& right, QByteArray& a, QByteArray& b) const
+{
+    a = m_left->readFile(left.relativePath);
+    if (a.isEmpty() && left.size > 0)
+        return false;
+    b = m_right->readFile(right.relativePath);
+    return !(b.isEmpty() && right.size > 0);
 }
 
 } // namespace vexalo

@@ -28,6 +28,9 @@ private:
     DiffStatus byCrc(const FileEntry& left, const FileEntry& right) const;
     DiffStatus byBinary(const FileEntry& left, const FileEntry& right) const;
     DiffStatus byRules(const FileEntry& left, const FileEntry& right) const;
+    // Reads both files; false when a non-empty file reads as empty (it could not be read, or is too
+    // large to hold), so that two failed reads never pass for equal content.
+    bool readPair(const FileEntry& left, const FileEntry& right, QByteArray& a, QByteArray& b) const;
 
     std::shared_ptr<DataSource> m_left;
     std::shared_ptr<DataSource> m_right;

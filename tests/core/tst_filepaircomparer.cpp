@@ -231,6 +231,36 @@ private slots:
         QCOMPARE(int(engine.compareEntries(l, r)), expected);
     }
 
+    // A non-empty file whose read comes back empty (unreadable, vanished, too large to hold) is
+    // never judged equal to another such file.
+    void emptyReadsOfNonEmptyFilesDiffer_data()
+    {
+        QTest::addColumn<int>("criterion");
+        QTest::addColumn<bool>("ignoreLineEndings");
+        QTest::newRow("time") << int(Time) << false;
+        QTest::newRow("binary") << int(Binary) << false;
+        QTest::newRow("rules") << int(Rules) << false;
+        QTest::newRow("rules ignoring line ends") << int(Rules) << true;
+    }
+    void emptyReadsOfNonEmptyFilesDiffer()
+    {
+        QFETCH(int, criterion);
+        QFETCH(bool, ignoreLineEndings);
+        const Pair p = makePair(QStringLiteral("a.cpp"), "abc", "xyz");
+        FolderCompareEngine engine;
+        engine.left = p.left;
+        engine.right = p.right;
+        engine.options.criterion = criterion;
+        engine.options.ignoreLineEndings = ignoreLineEndings;
+        FileEntry l = p.left->fileInfo(QStringLiteral("a.cpp"));
+        FileEntry r = p.right->fileInfo(QStringLiteral("a.cpp"));
+        r.lastModified += 5000;
+        QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("left/a.cpp"))));
+        QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("right/a.cpp"))));
+        QCOMPARE(int(engine.compareEntries(l, r)), int(Different));
+        QCOMPARE(int(engine.compareFiles(l, r)), int(Different));
+    }
+
     void timeWithoutSourcesIsDifferent()
     {
         const Pair p = makePair(QStringLiteral("a.cpp"), "abc", "abc");
