@@ -26,9 +26,20 @@ QString parentPath(const QString& path)
 // in parallel.
 constexpr int kBlock = 256;
 
+// Largest file read whole while other pairs are read too; larger pairs are judged one at a time,
+// so that memory does not grow with the number of threads.
+constexpr qint64 kAheadReadLimit = 8 * 1024 * 1024;
+
 bool readsContent(int criterion)
 {
     return criterion == Crc || criterion == Binary || criterion == Rules;
+}
+
+// Whether a pair of files may be judged side by side with others: a hash streams, whole reads
+// must be small.
+bool judgedAhead(int criterion, const FileEntry& left, const FileEntry& right)
+{
+    return criterion == Crc || (left.size <= kAheadReadLimit && right.size <= kAheadReadLimit);
 }
 
 const QString& nodeName(const CompareResult& node)
@@ -322,7 +333,8 @@ CompareResult FolderCompareRun::walkPair(const QString& leftPath, const QString&
             path = childPath(leftPath, entry.fileName);
             kept[size_t(i - start)] = m_settings.filter.passes(path, entry.isDir) ? 1 : 0;
             if (judgeAhead && kept[size_t(i - start)] && partner.at(i) >= 0 && !entry.isDir
-                && !rightList.at(partner.at(i)).isDir)
+                && !rightList.at(partner.at(i)).isDir
+                && judgedAhead(m_settings.options.criterion, entry, rightList.at(partner.at(i))))
                 ahead.append(i);
         }
         if (ahead.size() > 1) {

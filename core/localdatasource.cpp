@@ -265,6 +265,10 @@ QByteArray LocalDataSource::readFile(const QString& relativePath) const
         return {};
     struct stat st;
     const bool sized = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+    if (sized && qint64(st.st_size) >= kMaxReadSize) {
+        ::close(fd);
+        return {};  // larger than a QByteArray can hold: not read at all
+    }
     // Room for one byte more than the size, so that the read that meets the end needs no growth.
     qint64 capacity = sized ? std::min<qint64>(qint64(st.st_size) + 1, kMaxReadSize) : 16384;
     QByteArray data;

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 
 namespace fixture {
@@ -82,6 +83,10 @@ public:
     mutable std::atomic<int> reads{0};
     mutable std::atomic<int> hashes{0};
     mutable std::atomic<int> listings{0};
+    // Reads of files larger than bigFile under way at one time: now and at most.
+    qint64 bigFile = std::numeric_limits<qint64>::max();
+    mutable std::atomic<int> bigReads{0};
+    mutable std::atomic<int> mostBigReads{0};
     QSet<QString> failingListings;  // relative paths whose listing throws
     bool throwOnRead = false;
     // When set, the first listing announces itself on `held` and waits for `opened`.
@@ -104,7 +109,14 @@ public:
         ++reads;
         if (throwOnRead)
             throw vexalo::DataSourceError(QStringLiteral("读取失败"));
-        return LocalDataSource::readFile(relativePath);
+        if (QFileInfo(absolutePath(relativePath)).size() <= bigFile)
+            return LocalDataSource::readFile(relativePath);
+        const int now = ++bigReads;
+        for (int most = mostBigReads; now > most && !mostBigReads.compare_exchange_weak(most, now);) {
+        }
+        QByteArray data = LocalDataSource::readFile(relativePath);
+        --bigReads;
+        return data;
     }
     QString fileHash(const QString& relativePath) const override
     {

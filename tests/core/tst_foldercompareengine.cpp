@@ -547,6 +547,40 @@ private slots:
         QCOMPARE(fixture::render(future.result().children), QStringLiteral("keep.cpp:D"));
     }
 
+    // Pairs are judged side by side only while their content is small: large files are read one
+    // pair at a time, so memory does not grow with the number of threads.
+    void largeFilesAreReadOnePairAtATime_data()
+    {
+        QTest::addColumn<int>("criterion");
+        QTest::newRow("binary") << int(Binary);
+        QTest::newRow("rules") << int(Rules);
+    }
+    void largeFilesAreReadOnePairAtATime()
+    {
+        QFETCH(int, criterion);
+        std::shared_ptr<fixture::ProbeSource> l;
+        std::shared_ptr<fixture::ProbeSource> r;
+        makeTrees("small=1", "small=1", l, r);
+        constexpr qint64 kBig = 20 * 1024 * 1024;
+        QStringList expected{QStringLiteral("small:S")};
+        for (int i = 0; i < 12; ++i) {
+            const QString name = QStringLiteral("big%1").arg(i, 2, 10, QLatin1Char('0'));
+            for (const auto& side : {l, r}) {
+                QFile f(side->absolutePath(name));
+                QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(kBig));  // sparse
+            }
+            expected.insert(i, name + QStringLiteral(":S"));
+        }
+        l->bigFile = r->bigFile = 16 * 1024 * 1024;
+        FolderCompareEngine engine;
+        engine.left = l;
+        engine.right = r;
+        engine.options.criterion = criterion;
+        QCOMPARE(fixture::render(engine.compare().children), expected.join(' '));
+        QCOMPARE(l->mostBigReads.load(), 1);
+        QCOMPARE(r->mostBigReads.load(), 1);
+    }
+
     void runsAtTheSameTime()
     {
         QStringList items;
