@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <utility>
 
 namespace vexalo {
 namespace {
@@ -172,8 +173,13 @@ int ScriptRunner::load(const QStringList& args)
         return -1;
     }
     printLine(QStringLiteral("加载: %1 \u2194 %2").arg(args[0], args[1]));
-    m_lastLoad = compareFolders(std::make_shared<LocalDataSource>(args[0]),
-                                std::make_shared<LocalDataSource>(args[1]));
+    CompareResult tree = compareFolders(std::make_shared<LocalDataSource>(args[0]),
+                                        std::make_shared<LocalDataSource>(args[1]));
+    if (tree.status == Error) {
+        printLine(tree.errorMessage);
+        return -1;
+    }
+    m_lastLoad = std::move(tree);
     m_lastLeft = args[0];
     m_lastRight = args[1];
     m_loaded = true;
@@ -217,6 +223,11 @@ int ScriptRunner::sync(const QStringList& args)
     std::shared_ptr<DataSource> left = std::make_shared<LocalDataSource>(args[1]);
     std::shared_ptr<DataSource> right = std::make_shared<LocalDataSource>(args[2]);
     const CompareResult tree = compareFolders(left, right);
+    // A root that could not be listed is not an empty folder: nothing is planned from it.
+    if (tree.status == Error) {
+        printLine(tree.errorMessage);
+        return -1;
+    }
 
     FolderSyncEngine syncEngine;
     syncEngine.left = left;

@@ -124,6 +124,10 @@ private slots:
         QTest::newRow("load of missing folders is no failure")
             << "" << "load $T/none1 $T/none2"
             << QStringList{"加载: $T/none1 \u2194 $T/none2", "对比完成: 相同=0  不同=0  仅左=0  仅右=0"} << 0;
+        QTest::newRow("load of a file is a failure")
+            << "rightFile" << "load $T/afile $T/R\nlog never"
+            << QStringList{"加载: $T/afile \u2194 $T/R", "不是目录: $T/afile", "脚本错误 (行 1): load $T/afile $T/R"}
+            << -1;
         QTest::newRow("load usage stops the script")
             << "" << "log first\n\n# c\nload $T/L\nlog never"
             << QStringList{"first", loadUsage, "脚本错误 (行 4): load $T/L"} << -1;
