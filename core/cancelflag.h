@@ -19,12 +19,21 @@ public:
         return *this;
     }
     operator bool() const { return load(); }
-    void store(bool value) { m_flag->store(value, std::memory_order_relaxed); }
-    bool load() const { return m_flag->load(std::memory_order_relaxed); }
+    void store(bool value) { current()->store(value, std::memory_order_relaxed); }
+    bool load() const { return current()->load(std::memory_order_relaxed); }
+    // Clears the request for the tasks shared from now on; tasks that were asked to stop keep
+    // seeing the request.
+    void clear()
+    {
+        if (load())
+            std::atomic_store(&m_flag, std::make_shared<std::atomic<bool>>(false));
+    }
 
-    std::shared_ptr<const std::atomic<bool>> share() const { return m_flag; }
+    std::shared_ptr<const std::atomic<bool>> share() const { return current(); }
 
 private:
+    std::shared_ptr<std::atomic<bool>> current() const { return std::atomic_load(&m_flag); }
+
     std::shared_ptr<std::atomic<bool>> m_flag;
 };
 

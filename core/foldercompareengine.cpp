@@ -53,33 +53,33 @@ std::shared_ptr<FolderCompareRun> FolderCompareEngine::makeRun(bool listOnly) co
 
 CompareResult FolderCompareEngine::compare()
 {
-    cancelRequested = false;
+    cancelRequested.clear();
     return makeRun(false)->compareTrees(Same);
 }
 
 QFuture<CompareResult> FolderCompareEngine::scanAsync()
 {
-    cancelRequested = false;
+    cancelRequested.clear();
     const std::shared_ptr<FolderCompareRun> run = makeRun(true);
     return QtConcurrent::run(QThreadPool::globalInstance(), [run] { return run->compareTrees(NotCompared); });
 }
 
 QFuture<CompareResult> FolderCompareEngine::compareAsync()
 {
-    cancelRequested = false;
+    cancelRequested.clear();
     const std::shared_ptr<FolderCompareRun> run = makeRun(false);
     return QtConcurrent::run(QThreadPool::globalInstance(), [run] { return run->compareTrees(Same); });
 }
 
 CompareResult FolderCompareEngine::compareSelected(QVector<CompareResult> items)
 {
-    cancelRequested = false;
+    cancelRequested.clear();
     return makeRun(false)->compareSelected(items);
 }
 
 QFuture<CompareResult> FolderCompareEngine::compareSelectedAsync(QVector<CompareResult> items)
 {
-    cancelRequested = false;
+    cancelRequested.clear();
     const std::shared_ptr<FolderCompareRun> run = makeRun(false);
     return QtConcurrent::run(QThreadPool::globalInstance(),
                              [run, items = std::move(items)] { return run->compareSelected(items); });

@@ -469,12 +469,14 @@ private slots:
         QFuture<CompareResult> future = engine.compareAsync();
         hold.waitUntilHeld();
         engine.cancelRequested = true;
+        // The next run starts uncancelled, and does not resume the cancelled one.
+        QCOMPARE(fixture::render(engine.compareAsync().result().children), QStringLiteral("a:S[x:S] b:S[y:S]"));
+        QVERIFY(!engine.cancelRequested);
         hold.open();
         // Stopped before its first entry: an empty root, still a result.
         const CompareResult root = future.result();
         QCOMPARE(root.status, Same);
         QVERIFY(root.children.isEmpty());
-        QCOMPARE(fixture::render(engine.compareAsync().result().children), QStringLiteral("a:S[x:S] b:S[y:S]"));
     }
 
     void progressEveryTenLeftEntries()
