@@ -56,7 +56,8 @@ bool isWindowlessRun(const QStringList& arguments)
 
 void chooseOffscreenWithoutDisplay(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+    // Qt takes an empty QT_QPA_PLATFORM for its default platform.
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return;
     QStringList arguments;
