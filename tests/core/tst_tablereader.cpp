@@ -379,6 +379,24 @@ private slots:
         QVERIFY(rows.constLast().isEmpty());
     }
 
+    // The grid as a whole is bounded: rows padded out to XFD end the sheet before the row that
+    // would take it past 2^25 cells; the rows before it keep all their columns.
+    void gridIsBounded()
+    {
+        QByteArray data;
+        for (int r = 1; r <= 3000; ++r) {
+            const QByteArray n = QByteArray::number(r);
+            data += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>a</v></c><c r=\"XFD" + n + "\"><v>v</v></c></row>";
+        }
+        const TableRows rows = vexalo::parseSheet(sheetXml(data), {});
+        QCOMPARE(rows.size(), 2048);
+        for (const QStringList& row : rows) {
+            QCOMPARE(row.size(), 16384);
+            QCOMPARE(row.constFirst(), QStringLiteral("a"));
+            QCOMPARE(row.constLast(), QStringLiteral("v"));
+        }
+    }
+
     // Crafted workbooks: how the sheet member is found, and the messages.
     void workbooks_data()
     {
