@@ -171,6 +171,9 @@ private slots:
         const TableRows chineseRows = rowsOf({{"名字", "值"}, {"甲", "乙,丙"}});
         QTest::newRow("gb18030") << "gb.csv" << encoded("GB18030", chinese) << "" << "CSV" << "," << chineseRows;
         QTest::newRow("utf-8") << "u8.csv" << chinese.toUtf8() << "" << "CSV" << "," << chineseRows;
+        // The last character's bytes begin a UTF-8 sequence that never ends: not UTF-8 either.
+        QTest::newRow("gb18030 ending like a utf-8 lead") << "gbtail.csv" << encoded("GB18030", QStringLiteral("x,浣"))
+                                                          << "" << "CSV" << "," << rowsOf({{"x", "浣"}});
         // "č" is U+010D: its UTF-16 code unit holds a CR byte, which must survive as text.
         const QString unicode = QStringLiteral("čas\t名\r\n1\t2\r\n");
         const TableRows unicodeRows = rowsOf({{"čas", "名"}, {"1", "2"}});
