@@ -1,9 +1,13 @@
 #include "filepaircomparer.h"
 
 #include "commentrules.h"
+#include "localdatasource.h"
+
+#include <QFile>
 
 #include <QRegularExpression>
 
+#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -11,6 +15,7 @@ namespace vexalo {
 namespace {
 
 constexpr qint64 kDefaultToleranceMs = 1000;
+constexpr qint64 kStreamFrom = qint64(1) << 30;
 
 QString textForRules(const QByteArray& bytes, const CompareOptions& options)
 {
@@ -34,6 +39,29 @@ QString crcText(const FileEntry& entry, const std::shared_ptr<DataSource>& sourc
         return source->fileHash(entry.relativePath);
     } catch (const std::exception&) {
         return QString();
+    }
+}
+
+// Exact comparison of two local files streamed side by side, so that size is no limit and the
+// first differing chunk ends the read. A file that cannot be read is never equal content.
+bool sameLocalBytes(const QString& leftPath, const QString& rightPath)
+{
+    QFile a(leftPath);
+    QFile b(rightPath);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 kChunk = 1024 * 1024;
+    QByteArray bufA(static_cast<int>(kChunk), Qt::Uninitialized);
+    QByteArray bufB(static_cast<int>(kChunk), Qt::Uninitialized);
+    for (;;) {
+        const qint64 na = a.read(bufA.data(), kChunk);
+        const qint64 nb = b.read(bufB.data(), kChunk);
+        if (na < 0 || nb < 0 || na != nb)
+            return false;
+        if (na == 0)
+            return true;
+        if (std::memcmp(bufA.constData(), bufB.constData(), static_cast<std::size_t>(na)) != 0)
+            return false;
     }
 }
 
@@ -115,6 +143,13 @@ DiffStatus FilePairComparer::byBinary(const FileEntry& left, const FileEntry& ri
     if (!m_left || !m_right)
         return Error;
     try {
+        // Files this large cannot be held whole; local ones are compared as streams.
+        const auto* l = left.size >= kStreamFrom ? dynamic_cast<const LocalDataSource*>(m_left.get()) : nullptr;
+        if (l) {
+            if (const auto* r = dynamic_cast<const LocalDataSource*>(m_right.get()))
+                return sameLocalBytes(l->absolutePath(left.relativePath), r->absolutePath(right.relativePath))
+                    ? Same : Different;
+        }
         QByteArray a;
         QByteArray b;
         return readPair(left, right, a, b) && a == b ? Same : Different;
@@ -132,12 +167,12 @@ DiffStatus FilePairComparer::byRules(const FileEntry& left, const FileEntry& rig
     if (!m_left || !m_right)
         return Error;
     try {
+        if (!normalise)
+            return byBinary(left, right);
         QByteArray a;
         QByteArray b;
         if (!readPair(left, right, a, b))
             return Different;
-        if (!normalise)
-            return a == b ? Same : Different;
         return textForRules(a, m_options) == textForRules(b, m_options) ? Same : Different;
     } catch (const std::exception&) {
         return Error;

@@ -21,6 +21,8 @@ class TestFilePairComparer : public QObject {
     QTemporaryDir m_dir;
 
     // Writes the two contents as left/<name> and right/<name>.
+    static constexpr qint64 kHuge = (qint64(1) << 31) + 16;
+
     Pair makePair(const QString& name, const QByteArray& a, const QByteArray& b)
     {
         const QString l = m_dir.filePath(QStringLiteral("left"));
@@ -259,6 +261,40 @@ private slots:
         QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("right/a.cpp"))));
         QCOMPARE(int(engine.compareEntries(l, r)), int(Different));
         QCOMPARE(int(engine.compareFiles(l, r)), int(Different));
+    }
+
+    // Files too large to hold whole are still judged by their bytes (sparse files, past 2 GiB).
+    void hugeFilesAreComparedByContent_data()
+    {
+        QTest::addColumn<int>("criterion");
+        QTest::addColumn<qint64>("flipAt");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("binary equal") << int(Binary) << qint64(-1) << int(Same);
+        QTest::newRow("binary differ early") << int(Binary) << qint64(10) << int(Different);
+        QTest::newRow("rules differ at the end") << int(Rules) << (kHuge - 1) << int(Different);
+    }
+    void hugeFilesAreComparedByContent()
+    {
+        QFETCH(int, criterion);
+        QFETCH(qint64, flipAt);
+        QFETCH(int, expected);
+        const Pair p = makePair(QStringLiteral("disk.img"), QByteArray(), QByteArray());
+        for (const QString side : {QStringLiteral("left"), QStringLiteral("right")}) {
+            QFile f(m_dir.filePath(side + QStringLiteral("/disk.img")));
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.resize(kHuge));
+            if (side == QLatin1String("right") && flipAt >= 0) {
+                QVERIFY(f.seek(flipAt));
+                QCOMPARE(f.write("x", 1), qint64(1));
+            }
+        }
+        FolderCompareEngine engine;
+        engine.left = p.left;
+        engine.right = p.right;
+        engine.options.criterion = criterion;
+        const FileEntry l = p.left->fileInfo(QStringLiteral("disk.img"));
+        const FileEntry r = p.right->fileInfo(QStringLiteral("disk.img"));
+        QCOMPARE(l.size, kHuge);
+        QCOMPARE(int(engine.compareFiles(l, r)), expected);
     }
 
     void timeWithoutSourcesIsDifferent()
