@@ -117,7 +117,11 @@ bool applyHunks(const QVector<PatchHunk>& hunks, TextLines* text)
     LineGapBuffer buf(text->lines);
     bool endsWithNewline = text->endsWithNewline;
     for (int i = hunks.size() - 1; i >= 0; --i) {
-        const PreparedHunk h = prepare(hunks.at(i));
+        const PatchHunk& hunk = hunks.at(i);
+        const PreparedHunk h = prepare(hunk);
+        // A hunk short of the lines its header counts comes from a patch cut off or damaged.
+        if (h.oldLines.size() != hunk.oldCount || h.newLineCount != hunk.newCount)
+            return false;
         const int p = findPosition(buf, h);
         if (p < 0)
             return false;
