@@ -100,9 +100,10 @@ int findPosition(const LineGapBuffer& buf, const PreparedHunk& h)
 {
     const int count = buf.size();
     for (int off = 0; off <= kMaxOffset; ++off) {
-        for (const int p : {h.expected + off, h.expected - off}) {
-            if (p >= 0 && p <= count && fitsAt(buf, h.oldLines, p))
-                return p;
+        // In 64 bits: a header's start line may be as large as an int holds.
+        for (const qint64 p : {qint64(h.expected) + off, qint64(h.expected) - off}) {
+            if (p >= 0 && p <= count && fitsAt(buf, h.oldLines, int(p)))
+                return int(p);
             if (off == 0)
                 break;
         }

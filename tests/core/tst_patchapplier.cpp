@@ -108,6 +108,9 @@ private slots:
             << QByteArray("diff --git a/f b/f\n--- a/f\n+++ b/f\n@@ -1,3 +1,3 @@\n 1\n-2\ndiff --git a/g b/g\n--- /dev/null\n+++ "
                           "b/g\n@@ -0,0 +1 @@\n+g\n")
             << QByteArray() << "0 1 0 1";
+        QTest::newRow("hunk far beyond the end of the file")
+            << QByteArray("a\n") << QByteArray("--- a/f\n+++ b/f\n@@ -2147483647,1 +2147483647,1 @@\n-a\n+b\n")
+            << QByteArray() << "0 0 0 1";
         QTest::newRow("two sections for one path")
             << QByteArray("a\n")
             << QByteArray("diff --git a/f b/f\n--- a/f\n+++ b/f\n@@ -1 +1 @@\n-a\n+b\ndiff --git a/f b/f\n--- a/f\n+++ "
