@@ -141,6 +141,11 @@ private:
 
 void PatchParser::flush()
 {
+    if (m_inBinary) {
+        // The block was cut off: a record that must not be written.
+        m_current.isBinary = true;
+        m_current.isDamaged = true;
+    }
     if (m_inFile
         && ((!m_current.path.isEmpty() && !m_current.hunks.isEmpty()) || m_current.isBinary || m_current.isDeleted
             || m_current.isNew))
@@ -202,7 +207,10 @@ QVector<FilePatch> PatchParser::parse(const QString& text)
 
         if (m_inBinary) {
             if (line == kBinaryEnd) {
-                m_current.binaryContent = QByteArray::fromBase64(m_buffer);
+                QByteArray::FromBase64Result decoded =
+                    QByteArray::fromBase64Encoding(m_buffer, QByteArray::AbortOnBase64DecodingErrors);
+                m_current.binaryContent = std::move(decoded.decoded);
+                m_current.isDamaged = !decoded;
                 m_current.isBinary = true;
                 m_inBinary = false;
             } else {

@@ -111,6 +111,13 @@ private slots:
         QTest::newRow("hunk far beyond the end of the file")
             << QByteArray("a\n") << QByteArray("--- a/f\n+++ b/f\n@@ -2147483647,1 +2147483647,1 @@\n-a\n+b\n")
             << QByteArray() << "0 0 0 1";
+        // A base64 block that is cut off or damaged is not written.
+        QTest::newRow("binary block cut off")
+            << QByteArray() << QByteArray("diff --git a/f b/f\nnew file mode 100644\n--- /dev/null\n+++ b/f\nvexalo-binary-base64\nAAEC\n")
+            << QByteArray() << "0 0 0 1";
+        QTest::newRow("binary block that is not base64")
+            << QByteArray("\0\1", 2) << QByteArray("--- a/f\n+++ b/f\nvexalo-binary-base64\nAA!E\nvexalo-binary-end\n")
+            << QByteArray() << "0 0 0 1";
         QTest::newRow("two sections for one path")
             << QByteArray("a\n")
             << QByteArray("diff --git a/f b/f\n--- a/f\n+++ b/f\n@@ -1 +1 @@\n-a\n+b\ndiff --git a/f b/f\n--- a/f\n+++ "
