@@ -29,7 +29,8 @@ QString decodeTableText(const QByteArray& bytes)
     } else {
         QTextCodec::ConverterState state;
         text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-        if (state.invalidChars > 0 && !bytes.contains('\0'))
+        // A sequence cut off at the end is invalid too (the state would otherwise swallow it).
+        if ((state.invalidChars > 0 || state.remainingChars > 0) && !bytes.contains('\0'))
             text = QTextCodec::codecForName("GB18030")->toUnicode(bytes);
     }
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));

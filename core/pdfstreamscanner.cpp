@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kMaxStreamText = 8388608;
 constexpr qint64 kMaxPdfStreamSize = 64 * 1024 * 1024;
+// Text of all streams together: each compressed stream can yield 8 Mi characters from a few KiB.
+constexpr qint64 kMaxDocumentText = 64 * 1024 * 1024;
 
 inline bool isPdfWhite(char c)
 {
@@ -258,7 +260,8 @@ QString scanPdfStreams(const QByteArray& pdf)
     const bool zlib = ZlibRuntime::instance().isAvailable();
     const int n = pdf.size();
     int p = 0;
-    while (true) {
+    qint64 held = 0;
+    while (held <= kMaxDocumentText) {
         const int keyword = pdf.indexOf("stream", p);
         if (keyword < 0)
             break;
@@ -283,8 +286,10 @@ QString scanPdfStreams(const QByteArray& pdf)
         }
         if (!data.isEmpty()) {
             const QString text = pdfContentText(data);
-            if (!text.trimmed().isEmpty())
+            if (!text.trimmed().isEmpty()) {
                 texts.append(text);
+                held += text.size() + 1;
+            }
         }
         p = end + 9;
     }

@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kMaxRows = 200000;
 constexpr int kMaxColumns = 16384;
+// Cells of the whole grid, padding included: far beyond what a worksheet part within the inflate
+// bound holds as data, yet small enough that rows padded out to the last column stay in memory.
+constexpr qint64 kMaxCells = qint64(1) << 25;
 
 QStringList parseSharedStrings(const QByteArray& xml)
 {
@@ -156,9 +159,11 @@ TableRows parseSheet(const QByteArray& xml, const QStringList& sharedStrings)
     QString inlineText;
     bool inValue = false;
     bool inText = false;
+    qint64 heldCells = 0;  // in the rows appended so far
+    bool full = false;
 
     QXmlStreamReader reader(xml);
-    while (!reader.atEnd() && rows.size() < kMaxRows) {
+    while (!reader.atEnd() && rows.size() < kMaxRows && !full) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
             const QStringRef name = reader.name();
@@ -189,6 +194,12 @@ TableRows parseSheet(const QByteArray& xml, const QStringList& sharedStrings)
             } else if (name == QLatin1String("c")) {
                 if (column < 0)
                     break;
+                if (column >= cells.size() && heldCells + column + 1 > kMaxCells) {
+                    // The sheet ends before the row that would pass the bound.
+                    full = true;
+                    cells.clear();
+                    break;
+                }
                 while (cells.size() <= column)
                     cells.append(QString());
                 QString& cell = cells[column];
@@ -212,8 +223,10 @@ TableRows parseSheet(const QByteArray& xml, const QStringList& sharedStrings)
             } else if (name == QLatin1String("row")) {
                 while (rows.size() < targetIndex && rows.size() < kMaxRows)
                     rows.append(QStringList());
-                if (rows.size() < kMaxRows)
+                if (rows.size() < kMaxRows) {
                     rows.append(cells);
+                    heldCells += cells.size();
+                }
                 cells.clear();
             }
             break;

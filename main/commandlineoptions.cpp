@@ -56,13 +56,15 @@ bool isWindowlessRun(const QStringList& arguments)
 
 void chooseOffscreenWithoutDisplay(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+    // Qt takes an empty QT_QPA_PLATFORM for its default platform.
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return;
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
-        // The caller chose a platform plugin of Qt's own.
-        if (qstrcmp(argv[i], "-platform") == 0)
+        // The caller chose Qt's platform plugin or the X display (Qt reads "-x" and "--x" alike).
+        const char* option = qstrncmp(argv[i], "--", 2) == 0 ? argv[i] + 1 : argv[i];
+        if (qstrcmp(option, "-platform") == 0 || qstrcmp(option, "-display") == 0)
             return;
         arguments.append(QString::fromLocal8Bit(argv[i]));
     }

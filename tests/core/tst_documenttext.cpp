@@ -529,6 +529,22 @@ private slots:
             stream += chunk;
         QCOMPARE(vexalo::pdfContentText(stream).size(), 9 << 20);
     }
+
+    // The scan of a whole PDF stops after the stream whose text takes it past 64 Mi characters,
+    // so a small file of many compressed streams cannot grow without end.
+    void documentTextIsBounded()
+    {
+        const QByteArray chunk = "(" + QByteArray(1 << 20, 'x') + ") Tj ";
+        QByteArray content;
+        for (int i = 0; i < 12; ++i)
+            content += chunk;
+        const QByteArray deflated = qCompress(content, 9).mid(4);  // zlib stream without Qt's length
+        QByteArray pdf = "%PDF-1.4\n";
+        for (int i = 0; i < 10; ++i)
+            pdf += "<< /Filter /FlateDecode >>\nstream\n" + deflated + "\nendstream\n";
+        QVERIFY(pdf.size() < 1024 * 1024);
+        QCOMPARE(vexalo::scanPdfStreams(pdf).size(), 8 * (9 << 20) + 7);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDocumentText)

@@ -171,6 +171,9 @@ private slots:
         const TableRows chineseRows = rowsOf({{"名字", "值"}, {"甲", "乙,丙"}});
         QTest::newRow("gb18030") << "gb.csv" << encoded("GB18030", chinese) << "" << "CSV" << "," << chineseRows;
         QTest::newRow("utf-8") << "u8.csv" << chinese.toUtf8() << "" << "CSV" << "," << chineseRows;
+        // The last character's bytes begin a UTF-8 sequence that never ends: not UTF-8 either.
+        QTest::newRow("gb18030 ending like a utf-8 lead") << "gbtail.csv" << encoded("GB18030", QStringLiteral("x,浣"))
+                                                          << "" << "CSV" << "," << rowsOf({{"x", "浣"}});
         // "č" is U+010D: its UTF-16 code unit holds a CR byte, which must survive as text.
         const QString unicode = QStringLiteral("čas\t名\r\n1\t2\r\n");
         const TableRows unicodeRows = rowsOf({{"čas", "名"}, {"1", "2"}});
@@ -377,6 +380,24 @@ private slots:
         QCOMPARE(rows.size(), 200000);
         QCOMPARE(rows.at(0), QStringList({"a"}));
         QVERIFY(rows.constLast().isEmpty());
+    }
+
+    // The grid as a whole is bounded: rows padded out to XFD end the sheet before the row that
+    // would take it past 2^25 cells; the rows before it keep all their columns.
+    void gridIsBounded()
+    {
+        QByteArray data;
+        for (int r = 1; r <= 3000; ++r) {
+            const QByteArray n = QByteArray::number(r);
+            data += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>a</v></c><c r=\"XFD" + n + "\"><v>v</v></c></row>";
+        }
+        const TableRows rows = vexalo::parseSheet(sheetXml(data), {});
+        QCOMPARE(rows.size(), 2048);
+        for (const QStringList& row : rows) {
+            QCOMPARE(row.size(), 16384);
+            QCOMPARE(row.constFirst(), QStringLiteral("a"));
+            QCOMPARE(row.constLast(), QStringLiteral("v"));
+        }
     }
 
     // Crafted workbooks: how the sheet member is found, and the messages.

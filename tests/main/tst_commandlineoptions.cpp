@@ -160,6 +160,45 @@ private slots:
         QFETCH(bool, windowless);
         QCOMPARE(isWindowlessRun(withProgram(args)), windowless);
     }
+
+    // Without a display a windowless run gets the offscreen platform; a platform or a display that
+    // the caller names on the command line (Qt reads "-x" and "--x" alike) is left to Qt.
+    void offscreenOnlyWhenNothingElseIsChosen_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("platform");
+        QTest::newRow("cli") << QStringList{"--cli"} << QByteArray("offscreen");
+        QTest::newRow("window") << QStringList{"a", "b"} << QByteArray();
+        QTest::newRow("platform named") << QStringList{"-platform", "minimal", "--cli"} << QByteArray();
+        QTest::newRow("platform, two dashes") << QStringList{"--platform", "minimal", "--cli"} << QByteArray();
+        QTest::newRow("display named") << QStringList{"-display", ":1", "a", "b"} << QByteArray();
+        QTest::newRow("display, two dashes") << QStringList{"--display", ":1", "a", "b"} << QByteArray();
+    }
+    void offscreenOnlyWhenNothingElseIsChosen()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, platform);
+        const QByteArray saved[] = {qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")};
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            qunsetenv(name);
+        QList<QByteArray> bytes;
+        for (const QString& a : withProgram(args))
+            bytes << a.toLocal8Bit();
+        QVector<char*> argv;
+        for (QByteArray& b : bytes)
+            argv << b.data();
+        chooseOffscreenWithoutDisplay(argv.size(), argv.data());
+        const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+        int i = 0;
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            if (saved[i].isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, saved[i]);
+            ++i;
+        }
+        QCOMPARE(chosen, platform);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestCommandLineOptions)

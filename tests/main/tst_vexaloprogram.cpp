@@ -134,6 +134,14 @@ private slots:
         QCOMPARE(r.out, QString());
     }
 
+    // Qt takes an empty QT_QPA_PLATFORM for its default platform, which needs a display.
+    void emptyPlatformVariableStillRunsWithoutADisplay()
+    {
+        const Result r = run({QStringLiteral("--cli")}, freshTemp(), {{QStringLiteral("QT_QPA_PLATFORM"), QString()}});
+        QVERIFY(r.finished);
+        QCOMPARE(r.exitCode, 0);
+    }
+
     void unknownOptionIsRefused()
     {
         const Result r = run({QStringLiteral("--bogus")});

@@ -40,6 +40,8 @@ class TestCrashHandler : public QObject {
         env.insert(QStringLiteral("TMPDIR"), tmp);
         env.remove(QStringLiteral("VX_DEBUG"));
         process.setProcessEnvironment(env);
+        // A core dump, where the machine makes them, lands in the box and not in the build tree.
+        process.setWorkingDirectory(run.programFolder);
         process.start(run.program, {mode, QStringLiteral("second arg")});
         process.waitForFinished(30000);
         run.status = process.exitStatus();
