@@ -100,9 +100,10 @@ int findPosition(const LineGapBuffer& buf, const PreparedHunk& h)
 {
     const int count = buf.size();
     for (int off = 0; off <= kMaxOffset; ++off) {
-        for (const int p : {h.expected + off, h.expected - off}) {
-            if (p >= 0 && p <= count && fitsAt(buf, h.oldLines, p))
-                return p;
+        // In 64 bits: a header's start line may be as large as an int holds.
+        for (const qint64 p : {qint64(h.expected) + off, qint64(h.expected) - off}) {
+            if (p >= 0 && p <= count && fitsAt(buf, h.oldLines, int(p)))
+                return int(p);
             if (off == 0)
                 break;
         }
@@ -117,7 +118,11 @@ bool applyHunks(const QVector<PatchHunk>& hunks, TextLines* text)
     LineGapBuffer buf(text->lines);
     bool endsWithNewline = text->endsWithNewline;
     for (int i = hunks.size() - 1; i >= 0; --i) {
-        const PreparedHunk h = prepare(hunks.at(i));
+        const PatchHunk& hunk = hunks.at(i);
+        const PreparedHunk h = prepare(hunk);
+        // A hunk short of the lines its header counts comes from a patch cut off or damaged.
+        if (h.oldLines.size() != hunk.oldCount || h.newLineCount != hunk.newCount)
+            return false;
         const int p = findPosition(buf, h);
         if (p < 0)
             return false;

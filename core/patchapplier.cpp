@@ -100,6 +100,8 @@ void PatchApplier::apply(const FilePatch& patch)
     if (patch.isDeleted) {
         if (existed)
             applyDeletion(patch, path, target);
+    } else if (patch.isDamaged) {
+        fail(QStringLiteral("补丁中的二进制内容已损坏，未套用：%1").arg(path));
     } else if (patch.isBinary) {
         applyBinary(patch, path, target, existed);
     } else {

@@ -136,12 +136,15 @@ QString textFileSection(const QString& path, const FileSide& left, const FileSid
     if (left.exists && right.exists && sameLines(left.lines, left.endsWithNewline, right.lines, right.endsWithNewline))
         return QString();
 
-    // A change of the final line end alone is a change of the last line, as in git: the last line
-    // of the side without it is made unequal to any line (a line never holds "\n").
+    // Lines compare with their line ends, as in git: a last line without one (marked with "\n",
+    // which no line holds) equals only the other side's last line without one. So a change of the
+    // final line end alone is a change, and so are lines added after such a last line.
     QStringList leftLines = left.lines;
     QStringList rightLines = right.lines;
-    if (!leftLines.isEmpty() && !rightLines.isEmpty() && left.endsWithNewline != right.endsWithNewline)
-        (left.endsWithNewline ? rightLines : leftLines).last() += QLatin1Char('\n');
+    if (!leftLines.isEmpty() && !left.endsWithNewline)
+        leftLines.last() += QLatin1Char('\n');
+    if (!rightLines.isEmpty() && !right.endsWithNewline)
+        rightLines.last() += QLatin1Char('\n');
     const QVector<DiffHunk> runs = LineDiffEngine().diff(leftLines, rightLines);
 
     const int leftCount = left.lines.size();

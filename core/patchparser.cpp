@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <cstring>
+
 namespace vexalo {
 
 namespace {
@@ -18,12 +20,84 @@ bool isHunkLineKind(const QString& line)
     return c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('+');
 }
 
+// Reads a name as git quotes it, from the '"' at bytes[*pos]: C escapes and octal bytes, the bytes
+// UTF-8. On success sets *name and moves *pos past the closing quote.
+bool readQuotedName(const QByteArray& bytes, int* pos, QString* name)
+{
+    if (*pos >= bytes.size() || bytes.at(*pos) != '"')
+        return false;
+    QByteArray out;
+    for (int i = *pos + 1; i < bytes.size(); ++i) {
+        char c = bytes.at(i);
+        if (c == '"') {
+            *name = QString::fromUtf8(out);
+            *pos = i + 1;
+            return true;
+        }
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i >= bytes.size())
+            return false;
+        c = bytes.at(i);
+        if (c >= '0' && c <= '7') {
+            int value = 0;
+            for (int digits = 0; digits < 3 && i < bytes.size() && bytes.at(i) >= '0' && bytes.at(i) <= '7'; ++digits)
+                value = value * 8 + (bytes.at(i++) - '0');
+            --i;
+            out += char(value & 0xff);
+            continue;
+        }
+        static const char escapes[] = "a\ab\bf\fn\nr\rt\tv\v\"\"\\\\";
+        const char* e = std::strchr(escapes, c);
+        if (!c || !e || (e - escapes) % 2 != 0)
+            return false;
+        out += e[1];
+    }
+    return false;
+}
+
+// A "---" or "+++" name, unquoted when git quoted it.
+QString unquotedName(const QString& name)
+{
+    if (!name.startsWith(QLatin1Char('"')))
+        return name;
+    const QByteArray bytes = name.toUtf8();
+    int pos = 0;
+    QString unquoted;
+    return readQuotedName(bytes, &pos, &unquoted) ? unquoted : name;
+}
+
+QString withoutFirstComponent(const QString& name)
+{
+    const int slash = name.indexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : name.mid(slash + 1);
+}
+
+// The path of a "diff --git" line whose names git quoted: the new name without its prefix.
+QString pathFromQuotedGitHeader(const QString& rest)
+{
+    const QByteArray bytes = rest.toUtf8();
+    int pos = 0;
+    QString oldName;
+    if (!readQuotedName(bytes, &pos, &oldName) || pos >= bytes.size() || bytes.at(pos) != ' ')
+        return QString();
+    ++pos;
+    QString newName;
+    if (!readQuotedName(bytes, &pos, &newName))
+        newName = QString::fromUtf8(bytes.mid(pos));
+    return withoutFirstComponent(newName);
+}
+
 // The path of "diff --git a/P b/P": the split of the two names that leaves them identical once
 // each loses its first component ("a/", "b/", or whatever prefix the writer used), so that a name
 // holding " b/" is still read whole. Without such a split (a rename) a single " b/" decides, and
 // failing that the path is left to the "---" and "+++" lines.
 QString pathFromGitHeader(const QString& rest)
 {
+    if (rest.startsWith(QLatin1Char('"')))
+        return pathFromQuotedGitHeader(rest);
     for (int space = rest.indexOf(QLatin1Char(' ')); space > 0; space = rest.indexOf(QLatin1Char(' '), space + 1)) {
         const int oldSlash = rest.indexOf(QLatin1Char('/'));
         const int newSlash = rest.indexOf(QLatin1Char('/'), space + 1);
@@ -67,6 +141,11 @@ private:
 
 void PatchParser::flush()
 {
+    if (m_inBinary) {
+        // The block was cut off: a record that must not be written.
+        m_current.isBinary = true;
+        m_current.isDamaged = true;
+    }
     if (m_inFile
         && ((!m_current.path.isEmpty() && !m_current.hunks.isEmpty()) || m_current.isBinary || m_current.isDeleted
             || m_current.isNew))
@@ -128,7 +207,10 @@ QVector<FilePatch> PatchParser::parse(const QString& text)
 
         if (m_inBinary) {
             if (line == kBinaryEnd) {
-                m_current.binaryContent = QByteArray::fromBase64(m_buffer);
+                QByteArray::FromBase64Result decoded =
+                    QByteArray::fromBase64Encoding(m_buffer, QByteArray::AbortOnBase64DecodingErrors);
+                m_current.binaryContent = std::move(decoded.decoded);
+                m_current.isDamaged = !decoded;
                 m_current.isBinary = true;
                 m_inBinary = false;
             } else {
@@ -168,7 +250,7 @@ QVector<FilePatch> PatchParser::parse(const QString& text)
         if (line.startsWith(QLatin1String("--- "))) {
             if (m_inHunk)
                 flush();
-            const QString rest = line.mid(4).trimmed();
+            const QString rest = unquotedName(line.mid(4).trimmed());
             if (rest == kDevNull) {
                 m_current.isNew = true;
             } else if (m_current.path.isEmpty()) {
@@ -179,7 +261,7 @@ QVector<FilePatch> PatchParser::parse(const QString& text)
             continue;
         }
         if (line.startsWith(QLatin1String("+++ "))) {
-            const QString rest = line.mid(4).trimmed();
+            const QString rest = unquotedName(line.mid(4).trimmed());
             if (rest == kDevNull) {
                 m_current.isDeleted = true;
             } else if (m_current.path.isEmpty() || m_pathFromOldSide) {

@@ -6,7 +6,8 @@ namespace vexalo {
 
 // Reads a git-style unified diff, with base64 blocks for binary files, into per-file records.
 // Never fails: lines it does not understand are skipped. A hunk takes exactly the lines its header
-// counts, so hunk lines that look like "--- " or "+++ " headers stay hunk lines.
+// counts, so hunk lines that look like "--- " or "+++ " headers stay hunk lines. Names that git
+// quoted (non-ASCII bytes in octal, C escapes) are read unquoted.
 QVector<FilePatch> parsePatch(const QString& patchText);
 
 } // namespace vexalo

@@ -31,6 +31,7 @@ struct FilePatch {
     bool isDeleted = false;    // the new side is "/dev/null", or a "deleted file mode" line was read
     bool isBinary = false;     // a base64 block was read
     QByteArray binaryContent;  // the decoded block
+    bool isDamaged = false;    // the block is not valid base64 or has no end line
     QVector<PatchHunk> hunks;
 };
 

@@ -99,6 +99,25 @@ private slots:
             << numberedLines(0, 30)
             << QByteArray("--- a/f\n+++ b/f\n@@ -2 +2 @@\n-no such line\n+x\n@@ -20 +20 @@\n-line 19\n+nineteen\n")
             << QByteArray() << "0 0 0 1";
+        // A hunk with fewer lines than its header counts (a patch cut short) is not applied in part.
+        QTest::newRow("hunk cut short at the end of the patch")
+            << QByteArray("1\n2\n3\n4\n5\n") << QByteArray("--- a/f\n+++ b/f\n@@ -1,5 +1,5 @@\n 1\n-2\n-3\n-4\n+two\n")
+            << QByteArray() << "0 0 0 1";
+        QTest::newRow("hunk cut short by the next section")
+            << QByteArray("1\n2\n3\n")
+            << QByteArray("diff --git a/f b/f\n--- a/f\n+++ b/f\n@@ -1,3 +1,3 @@\n 1\n-2\ndiff --git a/g b/g\n--- /dev/null\n+++ "
+                          "b/g\n@@ -0,0 +1 @@\n+g\n")
+            << QByteArray() << "0 1 0 1";
+        QTest::newRow("hunk far beyond the end of the file")
+            << QByteArray("a\n") << QByteArray("--- a/f\n+++ b/f\n@@ -2147483647,1 +2147483647,1 @@\n-a\n+b\n")
+            << QByteArray() << "0 0 0 1";
+        // A base64 block that is cut off or damaged is not written.
+        QTest::newRow("binary block cut off")
+            << QByteArray() << QByteArray("diff --git a/f b/f\nnew file mode 100644\n--- /dev/null\n+++ b/f\nvexalo-binary-base64\nAAEC\n")
+            << QByteArray() << "0 0 0 1";
+        QTest::newRow("binary block that is not base64")
+            << QByteArray("\0\1", 2) << QByteArray("--- a/f\n+++ b/f\nvexalo-binary-base64\nAA!E\nvexalo-binary-end\n")
+            << QByteArray() << "0 0 0 1";
         QTest::newRow("two sections for one path")
             << QByteArray("a\n")
             << QByteArray("diff --git a/f b/f\n--- a/f\n+++ b/f\n@@ -1 +1 @@\n-a\n+b\ndiff --git a/f b/f\n--- a/f\n+++ "

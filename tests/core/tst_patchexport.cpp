@@ -112,6 +112,9 @@ private slots:
         QTest::newRow("neither side ends with a line end")
             << QByteArray("a\nb\nc") << QByteArray("A\nb\nc")
             << head + "@@ -1,3 +1,3 @@\n-a\n+A\n b\n c\n\\ No newline at end of file\n";
+        QTest::newRow("last line without line end gets lines after it")
+            << QByteArray("a\nb") << QByteArray("a\nb\nc")
+            << head + "@@ -1,2 +1,3 @@\n a\n-b\n\\ No newline at end of file\n+b\n+c\n\\ No newline at end of file\n";
         QTest::newRow("empty new file") << QByteArray() << QByteArray("")
                                         << "diff --git a/P b/P\nnew file mode 100644\nindex 0000000..e69de29\n";
         QTest::newRow("empty file deleted") << QByteArray("") << QByteArray()

@@ -95,8 +95,9 @@ private slots:
         QCOMPARE(shape(parsePatch(patch)), expected);
     }
 
-    // Names holding " b/": the two identical halves of the "diff --git" line decide, else "+++ b/".
-    void pathsWithBSlash_data()
+    // The path from the header lines. Names holding " b/": the two identical halves of the
+    // "diff --git" line decide, else "+++ b/".
+    void headerPaths_data()
     {
         QTest::addColumn<QString>("patch");
         QTest::addColumn<QString>("path");
@@ -118,8 +119,20 @@ private slots:
             << "diff --git a/m b/n b/o b/p\n--- a/m b/n\n+++ b/o b/p\n@@ -1 +1 @@\n-a\n+b\n" << "o b/p";
         QTest::newRow("ambiguous header, deletion takes ---")
             << "diff --git a/m b/n b/o b/p\n--- a/m b/n\n+++ /dev/null\n@@ -1 +0,0 @@\n-a\n" << "m b/n";
+        // Names as git quotes them (non-ASCII bytes in octal, C escapes), on every header line.
+        QTest::newRow("octal UTF-8 bytes")
+            << "diff --git \"a/\\346\\226\\207.txt\" \"b/\\346\\226\\207.txt\"\nnew file mode 100644\n--- /dev/null\n"
+               "+++ \"b/\\346\\226\\207.txt\"\n@@ -0,0 +1 @@\n+a\n"
+            << QStringLiteral("文.txt");
+        QTest::newRow("escaped quote and tab")
+            << "diff --git \"a/t\\\"a\\tb\" \"b/t\\\"a\\tb\"\n--- \"a/t\\\"a\\tb\"\n+++ \"b/t\\\"a\\tb\"\n@@ -1 +1 @@\n-a\n+b\n"
+            << "t\"a\tb";
+        QTest::newRow("only the --- and +++ lines")
+            << "--- \"a/\\346\\226\\207\"\n+++ \"b/\\346\\226\\207\"\n@@ -1 +1 @@\n-a\n+b\n" << QStringLiteral("文");
+        QTest::newRow("deletion") << "diff --git \"a/\\303\\251\" \"b/\\303\\251\"\ndeleted file mode 100644\n"
+                                  << QStringLiteral("é");
     }
-    void pathsWithBSlash()
+    void headerPaths()
     {
         QFETCH(QString, patch);
         QFETCH(QString, path);

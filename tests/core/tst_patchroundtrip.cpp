@@ -260,16 +260,24 @@ private slots:
         QCOMPARE(treeDifference(snapshot(patchDir), snapshot(base + QStringLiteral("/ours"))), QString());
     }
 
-    // git's own patch of the same pair, applied by us, gives what git apply gives.
+    // git's own patch of the same pair, applied by us, gives what git apply gives; by default git
+    // quotes the names that hold non-ASCII bytes.
+    void gitDiffAppliedByUs_data()
+    {
+        QTest::addColumn<QString>("quotePath");
+        QTest::newRow("names as they are") << "false";
+        QTest::newRow("names quoted") << "true";
+    }
     void gitDiffAppliedByUs()
     {
+        QFETCH(QString, quotePath);
         if (tool("git").isEmpty())
             QSKIP("git is not installed");
-        const QString base = path(QStringLiteral("gitdiff"));
+        const QString base = path(QStringLiteral("gitdiff-quotepath-") + quotePath);
         // git diff --no-index --no-prefix of folders named "a" and "b" names its files a/P and b/P.
         PairGenerator(11, Content::TextOnly).write(base + QStringLiteral("/a"), base + QStringLiteral("/b"));
         const ToolRun diff = runTool(tool("git"),
-                                     {QStringLiteral("-c"), QStringLiteral("core.quotepath=false"), QStringLiteral("diff"),
+                                     {QStringLiteral("-c"), QStringLiteral("core.quotepath=") + quotePath, QStringLiteral("diff"),
                                       QStringLiteral("--no-index"), QStringLiteral("--no-prefix"),
                                       QStringLiteral("--no-renames"), QStringLiteral("--no-color"), QStringLiteral("a"),
                                       QStringLiteral("b")},
