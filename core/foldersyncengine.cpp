@@ -143,7 +143,7 @@ bool FolderSyncEngine::executePlan(const QVector<SyncPlanItem>& plan)
         }
         bool success = true;
         try {
-            executeItem(item, action);
+            executeItem(plan, i, action);
         } catch (const std::exception&) {
             success = false;
         } catch (...) {
@@ -160,8 +160,9 @@ bool FolderSyncEngine::executePlan(const QVector<SyncPlanItem>& plan)
     return failCount == 0;
 }
 
-void FolderSyncEngine::executeItem(const SyncPlanItem& item, int action)
+void FolderSyncEngine::executeItem(const QVector<SyncPlanItem>& plan, int index, int action)
 {
+    const SyncPlanItem& item = plan.at(index);
     switch (action) {
     case CopyLeftToRight:
         copyEntry(item, *left, right);
@@ -170,11 +171,14 @@ void FolderSyncEngine::executeItem(const SyncPlanItem& item, int action)
         copyEntry(item, *right, left);
         break;
     case DeleteRight:
-        removeEntry(item, *right);
+    case DeleteLeft: {
+        DataSource& side = action == DeleteRight ? *right : *left;
+        if (item.target.isDir)
+            removeFolder(plan, index, action, side);
+        else
+            side.removeFile(item.target.relativePath, true);
         break;
-    case DeleteLeft:
-        removeEntry(item, *left);
-        break;
+    }
     default:
         break;
     }
@@ -203,12 +207,42 @@ void FolderSyncEngine::copyEntry(const SyncPlanItem& item, DataSource& from,
     from.copyTo(sourcePath, targetPath, to);
 }
 
-void FolderSyncEngine::removeEntry(const SyncPlanItem& item, DataSource& side)
+// Removes a folder's entries that the comparison showed and are planned for the same removal, deepest
+// first, then the folder itself once it is empty. Entries the comparison did not show (filtered out,
+// beyond the depth limit) are never removed: the folder then stays with them.
+void FolderSyncEngine::removeFolder(const QVector<SyncPlanItem>& plan, int index, int action, DataSource& side)
 {
-    if (item.target.isDir)
-        side.removeDirectory(item.target.relativePath, true);
-    else
-        side.removeFile(item.target.relativePath, true);
+    const QString folder = plan.at(index).target.relativePath;
+    const QString prefix = folder + QLatin1Char('/');
+    int end = index + 1;
+    while (end < plan.size() && plan.at(end).target.relativePath.startsWith(prefix))
+        ++end;
+    // A link stands for its own entry only: remove the link, never what it leads to. The entries
+    // listed through it are then gone from this side.
+    if (side.fileInfo(folder).isSymLink) {
+        side.removeDirectory(folder, true);
+        return;
+    }
+    for (int j = index + 1; j < end; ++j) {
+        const SyncPlanItem& inner = plan.at(j);
+        if (inner.action == action && inner.target.isDir && side.fileInfo(inner.target.relativePath).isSymLink)
+            side.removeDirectory(inner.target.relativePath, true);
+    }
+    auto removeIfEmpty = [&side](const QString& path) {
+        if (!side.fileInfo(path).exists() || !side.listDirectory(path).isEmpty())
+            return;
+        side.removeDirectory(path, true);
+    };
+    for (int j = end - 1; j > index; --j) {
+        const SyncPlanItem& inner = plan.at(j);
+        if (inner.action != action)
+            continue;
+        if (inner.target.isDir)
+            removeIfEmpty(inner.target.relativePath);
+        else
+            side.removeFile(inner.target.relativePath, true);
+    }
+    removeIfEmpty(folder);
 }
 
 } // namespace vexalo

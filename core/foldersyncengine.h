@@ -47,9 +47,11 @@ signals:
 
 private:
     // Carries out one item with the action given; throws when the step could not be done.
-    void executeItem(const SyncPlanItem& item, int action);
+    // `plan` and `index` locate the item, so that removing a folder can see which of its entries
+    // the comparison showed.
+    void executeItem(const QVector<SyncPlanItem>& plan, int index, int action);
     void copyEntry(const SyncPlanItem& item, DataSource& from, const std::shared_ptr<DataSource>& to);
-    static void removeEntry(const SyncPlanItem& item, DataSource& side);
+    static void removeFolder(const QVector<SyncPlanItem>& plan, int index, int action, DataSource& side);
 };
 
 } // namespace vexalo

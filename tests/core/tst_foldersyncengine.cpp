@@ -10,6 +10,7 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace vexalo;
@@ -354,6 +355,84 @@ private slots:
         QCOMPARE(log.events, (QStringList{"item x ok", "progress 1/2 Del R", "item x/f ok", "progress 2/2 Del R",
                                           "finished 2 0"}));
         QVERIFY(!QFileInfo::exists(R("x")));
+    }
+
+    // Removing a folder removes what the comparison showed of it: entries it filtered out stay, and the
+    // folder with them; a link is removed as a link, never through it.
+    void folderRemovalKeepsWhatWasNotShown_data()
+    {
+        QTest::addColumn<QStringList>("shown");  // the right-only entries in the comparison, "/" ends a folder
+        QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("everything shown")
+            << QStringList{"docs/", "docs/a.cpp", "docs/sub/", "docs/sub/b.cpp"}
+            << QStringList{"docs"} << QStringList{"keep.txt"};
+        QTest::newRow("filtered files stay")
+            << QStringList{"docs/", "docs/a.cpp", "docs/sub/", "docs/sub/b.cpp"}
+            << QStringList{"docs/a.cpp", "docs/sub/b.cpp"}
+            << QStringList{"docs/readme.md", "docs/sub/notes.md", "keep.txt"};
+        QTest::newRow("folder beyond the shown depth stays")
+            << QStringList{"docs/", "docs/a.cpp"}
+            << QStringList{"docs/a.cpp"} << QStringList{"docs/sub/b.cpp", "keep.txt"};
+    }
+    void folderRemovalKeepsWhatWasNotShown()
+    {
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, gone);
+        QFETCH(QStringList, kept);
+        put(R("docs/a.cpp"), "a");
+        put(R("docs/sub/b.cpp"), "b");
+        if (QTest::currentDataTag() != QLatin1String("everything shown")) {
+            put(R("docs/readme.md"), "r");
+            put(R("docs/sub/notes.md"), "n");
+        }
+        put(R("keep.txt"), "k");
+        // Build the one-sided subtree from the list of shown entries.
+        std::function<QVector<CompareResult>(const QString&)> childrenOf = [&](const QString& parent) {
+            QVector<CompareResult> out;
+            for (const QString& s : shown) {
+                const bool dir = s.endsWith('/');
+                const QString path = dir ? s.chopped(1) : s;
+                const QString up = path.contains('/') ? path.section('/', 0, -2) : QString();
+                if (up == parent)
+                    out << node(RightOnly, path, dir, dir ? childrenOf(path) : QVector<CompareResult>{});
+            }
+            return out;
+        };
+        auto engine = localEngine(makeOptions(Mirror));
+        QVERIFY(engine->executePlan(engine->buildPlan(root(childrenOf(QString())))));
+        for (const QString& g : gone)
+            QVERIFY2(!QFileInfo::exists(R(g)), qPrintable(g));
+        for (const QString& k : kept)
+            QVERIFY2(QFileInfo::exists(R(k)), qPrintable(k));
+    }
+
+    void folderLinkIsRemovedAsALink_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("the removed folder is a link") << QStringLiteral("current");
+        QTest::newRow("a link inside the removed folder") << QStringLiteral("old/current");
+    }
+    void folderLinkIsRemovedAsALink()
+    {
+        QFETCH(QString, link);
+        put(L("releases/v2/x.txt"), "x");
+        put(R("releases/v2/x.txt"), "x");
+        QDir().mkpath(R("old"));
+        QVERIFY(QFile::link(R("releases/v2"), R(link)));
+        QVector<CompareResult> linked{node(RightOnly, link + "/x.txt")};
+        CompareResult linkNode = node(RightOnly, link, true, linked);
+        QVector<CompareResult> top{node(Same, "releases", true, {node(Same, "releases/v2", true,
+                                                                     {node(Same, "releases/v2/x.txt")})})};
+        if (link.startsWith(QLatin1String("old/")))
+            top << node(RightOnly, "old", true, {linkNode});
+        else
+            top << linkNode;
+        auto engine = localEngine(makeOptions(Mirror));
+        QVERIFY(engine->executePlan(engine->buildPlan(root(top))));
+        QVERIFY(!QFileInfo(R(link)).isSymLink());
+        QVERIFY(!QFileInfo::exists(R(link)));
+        QCOMPARE(get(R("releases/v2/x.txt")), QByteArray("x"));
     }
 
     void mirrorRightToLeftDeletesOnLeft()
