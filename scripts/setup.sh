@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools qt5-image-formats-plugins libqt5svg5-dev
   zlib1g-dev libbenchmark-dev
-  poppler-utils xvfb xauth
+  poppler-utils xvfb xauth fonts-dejavu-core fonts-wqy-microhei
   git subversion tar diffutils patch rsync time jq zip unzip python3 python3-yaml
 )
 
@@ -27,4 +27,4 @@ sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+$sudo apt-get install -y -q "${missing[@]}"
