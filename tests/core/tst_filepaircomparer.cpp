@@ -279,7 +279,7 @@ private slots:
         QFETCH(qint64, flipAt);
         QFETCH(int, expected);
         const Pair p = makePair(QStringLiteral("disk.img"), QByteArray(), QByteArray());
-        for (const QString side : {QStringLiteral("left"), QStringLiteral("right")}) {
+        for (const QString& side : {QStringLiteral("left"), QStringLiteral("right")}) {
             QFile f(m_dir.filePath(side + QStringLiteral("/disk.img")));
             QVERIFY(f.open(QIODevice::ReadWrite) && f.resize(kHuge));
             if (side == QLatin1String("right") && flipAt >= 0) {
