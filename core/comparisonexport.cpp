@@ -1,8 +1,8 @@
 #include "comparisonexport.h"
 
 #include "syncplanitem.h"
+#include "wholefile.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 namespace vexalo {
@@ -95,17 +95,9 @@ bool ComparisonExport::write(const CompareResult& root, const QString& format, c
     };
     if (!isFormat(format))
         return fail(QStringLiteral("未知的导出格式: %1").arg(format));
-    const QByteArray data = render(root, format, leftRoot, rightRoot);
-    QSaveFile file(outputPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (file.write(data) != data.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
+    QString why;
+    if (!writeFileAtomically(outputPath, render(root, format, leftRoot, rightRoot), &why))
         return fail(why);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "patchapplier.h"
 
 #include "hunkapplier.h"
-#include "patchfiles.h"
+#include "wholefile.h"
 #include "patchparser.h"
 #include "patchtargetpath.h"
 #include "patchtext.h"

@@ -1,7 +1,7 @@
 #include "patchexport.h"
 
 #include "linediffengine.h"
-#include "patchfiles.h"
+#include "wholefile.h"
 #include "patchtext.h"
 
 #include <QDir>

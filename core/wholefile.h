@@ -9,7 +9,8 @@ namespace vexalo {
 bool readWholeFile(const QString& path, QByteArray* bytes);
 
 // Replaces path with bytes through a temporary file in the same folder (QSaveFile): either the
-// new content is in place or the old file is untouched. The folder must exist.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+// new content is in place or the old file is untouched. The folder must exist. On failure the
+// reason goes to errorText when given.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* errorText = nullptr);
 
 } // namespace vexalo

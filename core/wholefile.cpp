@@ -1,4 +1,4 @@
-#include "patchfiles.h"
+#include "wholefile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -17,16 +17,16 @@ bool readWholeFile(const QString& path, QByteArray* bytes)
     return false;
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes)
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* errorText)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    const bool written = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    if (written && f.commit())
+        return true;
+    if (errorText)
+        *errorText = f.errorString();
+    f.cancelWriting();
+    return false;
 }
 
 } // namespace vexalo
