@@ -1,4 +1,4 @@
-#include "crc32.h"
+#include "core/datasource/crc32.h"
 
 #include <benchmark/benchmark.h>
 

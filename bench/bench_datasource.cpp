@@ -1,5 +1,5 @@
-#include "filefilter.h"
-#include "localdatasource.h"
+#include "core/types/filefilter.h"
+#include "core/datasource/localdatasource.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Folder comparison over generated trees, with diff -rq and rsync's dry run on the same trees in
 // the same run: exact bytes against diff -rq, the time criterion against rsync.
 
-#include "foldercompareengine.h"
-#include "localdatasource.h"
+#include "core/foldercompare/foldercompareengine.h"
+#include "core/datasource/localdatasource.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "linediffengine.h"
-#include "threewaymerge.h"
+#include "core/diff/linediffengine.h"
+#include "core/diff/threewaymerge.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // Patch export of a large folder pair and application of a many-hunk patch, each beside git doing
 // the same work on the same data (git diff --no-index, git apply).
 
-#include "hunkapplier.h"
-#include "patchapplier.h"
-#include "patchexport.h"
-#include "patchparser.h"
+#include "core/patch/hunkapplier.h"
+#include "core/patch/patchapplier.h"
+#include "core/patch/patchexport.h"
+#include "core/patch/patchparser.h"
 
 #include <benchmark/benchmark.h>
 

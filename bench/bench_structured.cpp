@@ -1,4 +1,4 @@
-#include "structurednormalizer.h"
+#include "core/structured/structurednormalizer.h"
 
 #include <benchmark/benchmark.h>
 

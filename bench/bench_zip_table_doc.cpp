@@ -1,9 +1,9 @@
 // ZIP inflate (beside `unzip -p` on the same archive), delimited and workbook tables, and the
 // PDF stream scanner, each on an input made once per run.
-#include "crc32.h"
-#include "pdfstreamscanner.h"
-#include "tablereader.h"
-#include "zipreader.h"
+#include "core/datasource/crc32.h"
+#include "core/documents/pdfstreamscanner.h"
+#include "core/documents/tablereader.h"
+#include "core/documents/zipreader.h"
 
 #include <benchmark/benchmark.h>
 

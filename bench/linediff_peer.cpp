@@ -1,7 +1,7 @@
 // Whole-process line diff of two files, for timing beside diff and git diff:
 //   vexalo_linediff [--patience] LEFT RIGHT
 // Prints the change runs in diff's normal format; exit code 0 when equal, 1 when different, 2 on error.
-#include "linediffengine.h"
+#include "core/diff/linediffengine.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "commandlineoptions.h"
+#include "main/commandlineoptions.h"
 
-#include "tortoiseargs.h"
+#include "main/tortoiseargs.h"
 
 #include <QCommandLineParser>
 #include <QObject>

@@ -1,12 +1,12 @@
-#include "startupdispatch.h"
+#include "main/startupdispatch.h"
 
-#include "mainwindow.h"
-#include "patchexport.h"
-#include "phaselog.h"
-#include "shellvalues.h"
-#include "tortoiseaction.h"
-#include "tortoiseargs.h"
-#include "usertempfolder.h"
+#include "ui/shell/mainwindow.h"
+#include "core/patch/patchexport.h"
+#include "platform/phaselog.h"
+#include "platform/shellvalues.h"
+#include "platform/tortoiseaction.h"
+#include "main/tortoiseargs.h"
+#include "platform/usertempfolder.h"
 
 #include <QCommandLineParser>
 #include <QFile>

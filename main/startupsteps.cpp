@@ -1,6 +1,6 @@
-#include "startupsteps.h"
+#include "main/startupsteps.h"
 
-#include "uiresources.h"
+#include "ui/theme/uiresources.h"
 
 #include <QApplication>
 #include <QFile>

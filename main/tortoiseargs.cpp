@@ -1,4 +1,4 @@
-#include "tortoiseargs.h"
+#include "main/tortoiseargs.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "translations.h"
+#include "main/translations.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

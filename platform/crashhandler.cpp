@@ -1,6 +1,6 @@
-#include "crashhandler.h"
+#include "platform/crashhandler.h"
 
-#include "usertempfolder.h"
+#include "platform/usertempfolder.h"
 
 #include <QFile>
 

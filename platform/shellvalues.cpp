@@ -1,4 +1,4 @@
-#include "shellvalues.h"
+#include "platform/shellvalues.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "tortoiseaction.h"
+#include "platform/tortoiseaction.h"
 
 #include <QObject>
 

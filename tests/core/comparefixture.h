@@ -3,8 +3,8 @@
 // Helpers shared by the comparison tests: trees from a compact description, a probing data
 // source and a compact rendering of comparison trees.
 
-#include "compareresult.h"
-#include "localdatasource.h"
+#include "core/types/compareresult.h"
+#include "core/datasource/localdatasource.h"
 
 #include <QDateTime>
 #include <QDir>

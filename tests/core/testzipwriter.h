@@ -3,7 +3,7 @@
 // Builds small stored (uncompressed) ZIP archives in memory for the reader tests, with knobs for
 // the fields a damaged or crafted archive gets wrong.
 
-#include "crc32.h"
+#include "core/datasource/crc32.h"
 
 #include <QByteArray>
 #include <QString>

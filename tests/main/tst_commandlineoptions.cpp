@@ -1,5 +1,5 @@
-#include "commandlineoptions.h"
-#include "tortoiseargs.h"
+#include "main/commandlineoptions.h"
+#include "main/tortoiseargs.h"
 
 #include <QDir>
 #include <QFile>

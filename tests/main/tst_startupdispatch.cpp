@@ -1,8 +1,8 @@
-#include "commandlineoptions.h"
-#include "mainwindow.h"
-#include "shellvalues.h"
-#include "startupdispatch.h"
-#include "tortoiseargs.h"
+#include "main/commandlineoptions.h"
+#include "ui/shell/mainwindow.h"
+#include "platform/shellvalues.h"
+#include "main/startupdispatch.h"
+#include "main/tortoiseargs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

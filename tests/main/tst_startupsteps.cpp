@@ -1,4 +1,4 @@
-#include "startupsteps.h"
+#include "main/startupsteps.h"
 
 #include <QApplication>
 #include <QtTest>

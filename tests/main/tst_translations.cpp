@@ -1,4 +1,4 @@
-#include "translations.h"
+#include "main/translations.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -150,7 +150,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString scanned = dir.filePath(QStringLiteral("scan.ts"));
-        QStringList args{QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none")};
+        QStringList args{QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
+                         QStringLiteral("-I"), QStringLiteral(VEXALO_SOURCE_DIR)};
         for (const char* folder : {"main", "ui", "platform", "duplicates"}) {
             const QString path = QStringLiteral(VEXALO_SOURCE_DIR "/") + QLatin1String(folder);
             if (QFileInfo(path).isDir())

@@ -1,7 +1,7 @@
 // Installs the crash handler, then crashes as asked: "segv" (a write to address 0x10), "abort",
 // "throw" (an unhandled exception) or "none" (a normal exit).
-#include "crashhandler.h"
-#include "phaselog.h"
+#include "platform/crashhandler.h"
+#include "platform/phaselog.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "usertempfolder.h"
+#include "platform/usertempfolder.h"
 
 #include <QDir>
 #include <QFile>

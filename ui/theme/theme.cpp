@@ -1,7 +1,7 @@
-#include "theme.h"
+#include "ui/theme/theme.h"
 
-#include "registry.h"
-#include "uiresources.h"
+#include "platform/registry.h"
+#include "ui/theme/uiresources.h"
 
 #include <QApplication>
 #include <QFile>

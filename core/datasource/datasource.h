@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/types/fileentry.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace vexalo {
+
+// Thrown by a data source operation that could not do what it was asked.
+class DataSourceError : public std::runtime_error {
+public:
+    explicit DataSourceError(const QString& message)
+        : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// File-system access by path relative to a root folder. Operations that change files throw
+// DataSourceError on failure; reading operations return empty values.
+class DataSource {
+public:
+    virtual ~DataSource() = default;
+
+    virtual int sourceKind() const = 0;
+    virtual QString rootPath() const = 0;
+    virtual bool isAvailable() const = 0;
+    // Throws when the folder exists but cannot be listed; a missing folder lists as empty.
+    virtual QVector<FileEntry> listDirectory(const QString& relativePath) const = 0;
+    virtual QByteArray readFile(const QString& relativePath) const = 0;
+    virtual void writeFile(const QString& relativePath, const QByteArray& data) = 0;
+    virtual void copyTo(const QString& sourcePath, const QString& targetPath,
+                        std::shared_ptr<DataSource> destination) = 0;
+    virtual void removeFile(const QString& relativePath, bool toTrash) = 0;
+    virtual void makePath(const QString& relativePath, bool recursive) = 0;
+    virtual void removeDirectory(const QString& relativePath, bool recursive) = 0;
+    virtual FileEntry fileInfo(const QString& relativePath) const = 0;
+    virtual QString fileHash(const QString& relativePath) const = 0;
+    // The path with every symbolic link resolved, for finding folder loops; empty when the source
+    // cannot tell (then no loop is detected) or the path does not exist.
+    virtual QString canonicalPath(const QString& relativePath) const
+    {
+        (void)relativePath;
+        return QString();
+    }
+};
+
+} // namespace vexalo

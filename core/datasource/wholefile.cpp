@@ -1,0 +1,32 @@
+#include "core/datasource/wholefile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace vexalo {
+
+bool readWholeFile(const QString& path, QByteArray* bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = f.readAll();
+    if (f.error() == QFileDevice::NoError)
+        return true;
+    bytes->clear();
+    return false;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* errorText)
+{
+    QSaveFile f(path);
+    const bool written = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    if (written && f.commit())
+        return true;
+    if (errorText)
+        *errorText = f.errorString();
+    f.cancelWriting();
+    return false;
+}
+
+} // namespace vexalo

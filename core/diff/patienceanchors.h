@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/diff/lineids.h"
+
+#include <QVector>
+
+#include <cstdint>
+#include <vector>
+
+namespace vexalo {
+
+// A pair of equal lines, left index and right index, that a range diff splits around.
+struct DiffAnchor {
+    int left = 0;
+    int right = 0;
+};
+
+// Finds the patience anchors of ranges of one pair of id lists: the lines occurring exactly once in
+// left [a, b) and exactly once in right [c, d), reduced to the longest chain increasing on both sides
+// by patience sorting. Keeps per-id scratch between calls, so repeated searches cost only their ranges.
+class PatienceAnchors {
+public:
+    explicit PatienceAnchors(const LineIds& ids) : ids_(ids) {}
+
+    // Empty when either range has fewer than two lines or no line qualifies.
+    QVector<DiffAnchor> find(int a, int b, int c, int d);
+
+private:
+    const LineIds& ids_;
+    std::vector<std::uint8_t> leftCount_;   // per id, 0, 1 or 2 (more than once)
+    std::vector<std::uint8_t> rightCount_;
+    std::vector<int> rightPosition_;        // per id occurring once on the right: its line
+};
+
+} // namespace vexalo

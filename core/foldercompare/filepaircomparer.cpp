@@ -1,0 +1,191 @@
+#include "core/foldercompare/filepaircomparer.h"
+
+#include "core/foldercompare/commentrules.h"
+#include "core/datasource/localdatasource.h"
+
+#include <QFile>
+
+#include <QRegularExpression>
+
+#include <cstring>
+#include <exception>
+#include <utility>
+
+namespace vexalo {
+namespace {
+
+constexpr qint64 kDefaultToleranceMs = 1000;
+constexpr qint64 kStreamFrom = qint64(1) << 30;
+
+QString textForRules(const QByteArray& bytes, const CompareOptions& options)
+{
+    // One per thread: pairs are judged on several threads at once.
+    thread_local const QRegularExpression whitespace(QStringLiteral("\\s+"));
+    QString text = QString::fromUtf8(bytes);
+    if (options.ignoreLineEndings)
+        text = unifyLineEnds(std::move(text));
+    if (options.ignoreWhitespace)
+        text.remove(whitespace);
+    return text;
+}
+
+QString crcText(const FileEntry& entry, const std::shared_ptr<DataSource>& source)
+{
+    if (!entry.hash.isEmpty())
+        return entry.hash;
+    if (!source)
+        return QString();
+    try {
+        return source->fileHash(entry.relativePath);
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+// Exact comparison of two local files streamed side by side, so that size is no limit and the
+// first differing chunk ends the read. A file that cannot be read is never equal content.
+bool sameLocalBytes(const QString& leftPath, const QString& rightPath)
+{
+    QFile a(leftPath);
+    QFile b(rightPath);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 kChunk = 1024 * 1024;
+    QByteArray bufA(static_cast<int>(kChunk), Qt::Uninitialized);
+    QByteArray bufB(static_cast<int>(kChunk), Qt::Uninitialized);
+    for (;;) {
+        const qint64 na = a.read(bufA.data(), kChunk);
+        const qint64 nb = b.read(bufB.data(), kChunk);
+        if (na < 0 || nb < 0 || na != nb)
+            return false;
+        if (na == 0)
+            return true;
+        if (std::memcmp(bufA.constData(), bufB.constData(), static_cast<std::size_t>(na)) != 0)
+            return false;
+    }
+}
+
+} // namespace
+
+FilePairComparer::FilePairComparer(std::shared_ptr<DataSource> left, std::shared_ptr<DataSource> right,
+                                   const CompareOptions& options)
+    : m_left(std::move(left))
+    , m_right(std::move(right))
+    , m_options(options)
+{
+}
+
+DiffStatus FilePairComparer::compare(const FileEntry& left, const FileEntry& right) const
+{
+    if (left.isDir && right.isDir)
+        return Same;
+    if (left.isDir || right.isDir)
+        return Different;
+    switch (m_options.criterion) {
+    case Time:
+        return byTime(left, right);
+    case Crc:
+        return byCrc(left, right);
+    case Binary:
+        return byBinary(left, right);
+    case Rules:
+        return byRules(left, right);
+    default:
+        return left.size == right.size ? Same : Different;
+    }
+}
+
+DiffStatus FilePairComparer::byTime(const FileEntry& left, const FileEntry& right) const
+{
+    const qint64 tolerance = m_options.timeToleranceMs > 0 ? m_options.timeToleranceMs : kDefaultToleranceMs;
+    try {
+        if (left.size == right.size) {
+            const qint64 delta = left.lastModified - right.lastModified;
+            if ((delta < 0 ? -delta : delta) <= tolerance && left.attributes == right.attributes)
+                return Same;
+            if (left.size > kTimeContentLimit || !m_left || !m_right)
+                return Different;
+            QByteArray a;
+            QByteArray b;
+            if (!readPair(left, right, a, b))
+                return Different;
+            if (a == b)
+                return SameContent;
+            return commentEqual(a, b, left.fileName) ? Similar : Different;
+        }
+        if (left.size > kTimeContentLimit || right.size > kTimeContentLimit)
+            return Different;
+        if (!commentRuleFor(compareSuffix(left.fileName)).any() || !m_left || !m_right)
+            return Different;
+        QByteArray a;
+        QByteArray b;
+        if (!readPair(left, right, a, b))
+            return Different;
+        return commentEqual(a, b, left.fileName) ? Similar : Different;
+    } catch (const std::exception&) {
+        return Different;
+    }
+}
+
+DiffStatus FilePairComparer::byCrc(const FileEntry& left, const FileEntry& right) const
+{
+    const QString a = crcText(left, m_left);
+    const QString b = crcText(right, m_right);
+    if (a.isEmpty() || b.isEmpty())
+        return Error;
+    return a == b ? Same : Different;
+}
+
+DiffStatus FilePairComparer::byBinary(const FileEntry& left, const FileEntry& right) const
+{
+    if (left.size != right.size)
+        return Different;
+    if (!m_left || !m_right)
+        return Error;
+    try {
+        // Files this large cannot be held whole; local ones are compared as streams.
+        const auto* l = left.size >= kStreamFrom ? dynamic_cast<const LocalDataSource*>(m_left.get()) : nullptr;
+        if (l) {
+            if (const auto* r = dynamic_cast<const LocalDataSource*>(m_right.get()))
+                return sameLocalBytes(l->absolutePath(left.relativePath), r->absolutePath(right.relativePath))
+                    ? Same : Different;
+        }
+        QByteArray a;
+        QByteArray b;
+        return readPair(left, right, a, b) && a == b ? Same : Different;
+    } catch (const std::exception&) {
+        return Error;
+    }
+}
+
+DiffStatus FilePairComparer::byRules(const FileEntry& left, const FileEntry& right) const
+{
+    const bool normalise = m_options.ignoreLineEndings || m_options.ignoreWhitespace;
+    // Sizes say nothing once line ends or white space are ignored.
+    if (!normalise && left.size != right.size)
+        return Different;
+    if (!m_left || !m_right)
+        return Error;
+    try {
+        if (!normalise)
+            return byBinary(left, right);
+        QByteArray a;
+        QByteArray b;
+        if (!readPair(left, right, a, b))
+            return Different;
+        return textForRules(a, m_options) == textForRules(b, m_options) ? Same : Different;
+    } catch (const std::exception&) {
+        return Error;
+    }
+}
+
+bool FilePairComparer::readPair(const FileEntry& left, const FileEntry& right, QByteArray& a, QByteArray& b) const
+{
+    a = m_left->readFile(left.relativePath);
+    if (a.isEmpty() && left.size > 0)
+        return false;
+    b = m_right->readFile(right.relativePath);
+    return !(b.isEmpty() && right.size > 0);
+}
+
+} // namespace vexalo

@@ -1,0 +1,144 @@
+#include "core/patch/hunkapplier.h"
+
+#include <algorithm>
+
+namespace vexalo {
+
+namespace {
+
+constexpr int kMaxOffset = 200;
+
+// The lines of a file split at a gap: [0, gap) in m_front in order, the rest in m_back reversed.
+// Moving the gap copies (shares) only the lines it passes.
+class LineGapBuffer {
+public:
+    explicit LineGapBuffer(QStringList lines) : m_front(std::move(lines)) {}
+
+    int size() const { return m_front.size() + m_back.size(); }
+    const QString& at(int i) const
+    {
+        const int g = m_front.size();
+        return i < g ? m_front.at(i) : m_back.at(m_back.size() - 1 - (i - g));
+    }
+
+    // Replaces the k lines at p by the given lines; the gap ends up at p.
+    void replace(int p, int k, const QStringList& with)
+    {
+        moveGapTo(p + k);
+        m_front.erase(m_front.end() - k, m_front.end());
+        for (int i = with.size() - 1; i >= 0; --i)
+            m_back.append(with.at(i));
+    }
+
+    QStringList take()
+    {
+        moveGapTo(size());
+        QStringList out = std::move(m_front);
+        m_front.clear();
+        return out;
+    }
+
+private:
+    void moveGapTo(int g)
+    {
+        while (m_front.size() > g) {
+            m_back.append(m_front.takeLast());
+        }
+        while (m_front.size() < g) {
+            m_front.append(m_back.takeLast());
+        }
+    }
+
+    QStringList m_front;
+    QStringList m_back;
+};
+
+struct PreparedHunk {
+    int expected = 0;
+    QStringList oldLines;  // context and removed lines, in order
+    QVector<int> newFromOld;  // per new line: index into oldLines for context, -1 for added
+    QStringList added;        // texts of the added lines, in order
+    int newLineCount = 0;
+    bool newEndsWithoutNewline = false;  // the last context or added line carries the marker
+};
+
+PreparedHunk prepare(const PatchHunk& h)
+{
+    PreparedHunk p;
+    p.expected = h.oldCount > 0 ? h.oldStart - 1 : h.oldStart;
+    const PatchLine* lastNew = nullptr;
+    for (const PatchLine& l : h.lines) {
+        if (l.kind == QLatin1Char('+')) {
+            p.newFromOld.append(-1);
+            p.added.append(l.text);
+            lastNew = &l;
+        } else {
+            if (l.kind == QLatin1Char(' ')) {
+                p.newFromOld.append(p.oldLines.size());
+                lastNew = &l;
+            }
+            p.oldLines.append(l.text);
+        }
+    }
+    p.newLineCount = p.newFromOld.size();
+    p.newEndsWithoutNewline = lastNew && lastNew->noNewlineAtEnd;
+    return p;
+}
+
+bool fitsAt(const LineGapBuffer& buf, const QStringList& old, int p)
+{
+    if (p + old.size() > buf.size())
+        return false;
+    for (int i = 0; i < old.size(); ++i) {
+        if (buf.at(p + i) != old.at(i))
+            return false;
+    }
+    return true;
+}
+
+int findPosition(const LineGapBuffer& buf, const PreparedHunk& h)
+{
+    const int count = buf.size();
+    for (int off = 0; off <= kMaxOffset; ++off) {
+        // In 64 bits: a header's start line may be as large as an int holds.
+        for (const qint64 p : {qint64(h.expected) + off, qint64(h.expected) - off}) {
+            if (p >= 0 && p <= count && fitsAt(buf, h.oldLines, int(p)))
+                return int(p);
+            if (off == 0)
+                break;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+bool applyHunks(const QVector<PatchHunk>& hunks, TextLines* text)
+{
+    LineGapBuffer buf(text->lines);
+    bool endsWithNewline = text->endsWithNewline;
+    for (int i = hunks.size() - 1; i >= 0; --i) {
+        const PatchHunk& hunk = hunks.at(i);
+        const PreparedHunk h = prepare(hunk);
+        // A hunk short of the lines its header counts comes from a patch cut off or damaged.
+        if (h.oldLines.size() != hunk.oldCount || h.newLineCount != hunk.newCount)
+            return false;
+        const int p = findPosition(buf, h);
+        if (p < 0)
+            return false;
+        const int k = h.oldLines.size();
+        QStringList replacement;
+        replacement.reserve(h.newLineCount);
+        int added = 0;
+        for (const int fromOld : h.newFromOld)
+            replacement.append(fromOld >= 0 ? buf.at(p + fromOld) : h.added.at(added++));
+        if (p + k == buf.size())
+            endsWithNewline = !h.newEndsWithoutNewline;
+        buf.replace(p, k, replacement);
+    }
+    text->lines = buf.take();
+    text->endsWithNewline = endsWithNewline;
+    return true;
+}
+
+} // namespace vexalo

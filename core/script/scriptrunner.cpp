@@ -1,0 +1,298 @@
+#include "core/script/scriptrunner.h"
+
+#include "core/foldercompare/comparisonexport.h"
+#include "core/foldercompare/foldercompareengine.h"
+#include "core/sync/foldersyncengine.h"
+#include "core/datasource/localdatasource.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <utility>
+
+namespace vexalo {
+namespace {
+
+const QString kLoadUsage = QStringLiteral("用法: load <left> <right>");
+const QString kSyncUsage = QStringLiteral("用法: sync <update|mirror|bidirectional> <source> <target>");
+const QString kCriteriaUsage = QStringLiteral("用法: criteria <time|crc|binary|rules>");
+const QString kExportUsage = QStringLiteral("用法: export <html|text|csv> <output>");
+
+struct Counts {
+    int same = 0;
+    int different = 0;
+    int leftOnly = 0;
+    int rightOnly = 0;
+};
+
+void countNodes(const CompareResult& node, Counts& counts)
+{
+    for (const CompareResult& child : node.children) {
+        switch (child.status) {
+        case Same:
+        case SameContent:
+        case Similar: ++counts.same; break;
+        case Different: ++counts.different; break;
+        case LeftOnly: ++counts.leftOnly; break;
+        case RightOnly: ++counts.rightOnly; break;
+        default: break;
+        }
+        countNodes(child, counts);
+    }
+}
+
+// Patterns separated by ';'; a pattern that begins with '!' excludes, any other includes.
+FileFilter filterFromPatterns(const QStringList& args)
+{
+    QStringList include;
+    QStringList exclude;
+    const QStringList parts = args.join(QLatin1Char(';')).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        const QString p = part.trimmed();
+        if (p.startsWith(QLatin1Char('!')))
+            exclude << p.mid(1);
+        else
+            include << p;
+    }
+    return FileFilter(include, exclude);
+}
+
+// An empty text when the path is an existing folder, else why it cannot be synchronised.
+QString folderProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("文件夹不存在: %1").arg(path);
+    if (!info.isDir())
+        return QStringLiteral("不是文件夹: %1").arg(path);
+    return QString();
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(QTextStream* output)
+    : m_out(output)
+{
+    if (!m_out) {
+        m_stdout = std::make_unique<QTextStream>(stdout, QIODevice::WriteOnly);
+        m_out = m_stdout.get();
+    }
+}
+
+ScriptRunner::~ScriptRunner() = default;
+
+void ScriptRunner::printLine(const QString& text)
+{
+    *m_out << text << Qt::endl;
+}
+
+void ScriptRunner::reset()
+{
+    m_options = CompareOptions();
+    m_filter = FileFilter();
+    m_loaded = false;
+    m_lastLoad = CompareResult();
+    m_lastLeft.clear();
+    m_lastRight.clear();
+    m_quitRequested = false;
+}
+
+int ScriptRunner::runScript(const QString& scriptPath)
+{
+    reset();
+    QFile file(scriptPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        printLine(QStringLiteral("无法打开脚本: %1").arg(scriptPath));
+        return -1;
+    }
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    int lineNumber = 0;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        ++lineNumber;
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const int result = executeLine(line);
+        if (result != 0) {
+            printLine(QStringLiteral("脚本错误 (行 %1): %2").arg(QString::number(lineNumber), line));
+            return result;
+        }
+        if (m_quitRequested)
+            return 0;
+    }
+    return 0;
+}
+
+int ScriptRunner::executeLine(const QString& line)
+{
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    QStringList words = line.split(spaces, Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return 0;
+    const QString command = words.takeFirst().toLower();
+    if (command == QLatin1String("load"))
+        return load(words);
+    if (command == QLatin1String("sync"))
+        return sync(words);
+    if (command == QLatin1String("criteria"))
+        return criteria(words);
+    if (command == QLatin1String("filter"))
+        return filter(words);
+    if (command == QLatin1String("export"))
+        return exportReport(words);
+    if (command == QLatin1String("log")) {
+        printLine(words.join(QLatin1Char(' ')));
+        return 0;
+    }
+    if (command == QLatin1String("quit") || command == QLatin1String("exit")) {
+        m_quitRequested = true;
+        return 0;
+    }
+    printLine(QStringLiteral("未知命令: %1").arg(command));
+    return -1;
+}
+
+CompareResult ScriptRunner::compareFolders(const std::shared_ptr<DataSource>& left,
+                                           const std::shared_ptr<DataSource>& right) const
+{
+    FolderCompareEngine engine;
+    engine.left = left;
+    engine.right = right;
+    engine.options = m_options;
+    engine.filter = m_filter;
+    return engine.compare();
+}
+
+int ScriptRunner::load(const QStringList& args)
+{
+    if (args.size() < 2) {
+        printLine(kLoadUsage);
+        return -1;
+    }
+    printLine(QStringLiteral("加载: %1 \u2194 %2").arg(args[0], args[1]));
+    CompareResult tree = compareFolders(std::make_shared<LocalDataSource>(args[0]),
+                                        std::make_shared<LocalDataSource>(args[1]));
+    if (tree.status == Error) {
+        printLine(tree.errorMessage);
+        return -1;
+    }
+    m_lastLoad = std::move(tree);
+    m_lastLeft = args[0];
+    m_lastRight = args[1];
+    m_loaded = true;
+    Counts counts;
+    countNodes(m_lastLoad, counts);
+    printLine(QStringLiteral("对比完成: 相同=%1  不同=%2  仅左=%3  仅右=%4")
+                  .arg(counts.same)
+                  .arg(counts.different)
+                  .arg(counts.leftOnly)
+                  .arg(counts.rightOnly));
+    return 0;
+}
+
+int ScriptRunner::sync(const QStringList& args)
+{
+    if (args.size() < 3) {
+        printLine(kSyncUsage);
+        return -1;
+    }
+    const QString modeWord = args[0].toLower();
+    int mode;
+    if (modeWord == QLatin1String("update"))
+        mode = Update;
+    else if (modeWord == QLatin1String("mirror"))
+        mode = Mirror;
+    else if (modeWord == QLatin1String("bidirectional"))
+        mode = Bidirectional;
+    else {
+        printLine(kSyncUsage);
+        return -1;
+    }
+    // A mistyped root must never read as an empty folder: a mirror would empty the other side.
+    for (const QString& root : {args[1], args[2]}) {
+        const QString problem = folderProblem(root);
+        if (!problem.isEmpty()) {
+            printLine(problem);
+            return -1;
+        }
+    }
+
+    std::shared_ptr<DataSource> left = std::make_shared<LocalDataSource>(args[1]);
+    std::shared_ptr<DataSource> right = std::make_shared<LocalDataSource>(args[2]);
+    const CompareResult tree = compareFolders(left, right);
+    // A root that could not be listed is not an empty folder: nothing is planned from it.
+    if (tree.status == Error) {
+        printLine(tree.errorMessage);
+        return -1;
+    }
+
+    FolderSyncEngine syncEngine;
+    syncEngine.left = left;
+    syncEngine.right = right;
+    SyncOptions options;
+    options.mode = mode;
+    options.direction = LeftToRight;
+    options.createDirectories = true;
+    options.conflictPolicy = ConflictSkip;
+    syncEngine.setOptions(options);
+    const QVector<SyncPlanItem> plan = syncEngine.buildPlan(tree);
+    printLine(QStringLiteral("同步计划: %1 项").arg(plan.size()));
+    QObject::connect(&syncEngine, &FolderSyncEngine::itemExecuted, [this](const SyncPlanItem& item, bool ok) {
+        printLine(QStringLiteral("  [%1] %2 \u2192 %3")
+                      .arg(ok ? QStringLiteral("OK") : QStringLiteral("FAIL"), item.source.relativePath,
+                           item.target.relativePath));
+    });
+    const bool ok = syncEngine.executePlan(plan);
+    printLine(QStringLiteral("同步完成: %1").arg(ok ? QStringLiteral("全部成功") : QStringLiteral("有失败项")));
+    return ok ? 0 : -1;
+}
+
+int ScriptRunner::criteria(const QStringList& args)
+{
+    if (args.isEmpty()) {
+        printLine(kCriteriaUsage);
+        return 0;
+    }
+    static const QStringList words = {QStringLiteral("time"), QStringLiteral("crc"), QStringLiteral("binary"),
+                                      QStringLiteral("rules")};
+    const int criterion = words.indexOf(args[0].toLower());
+    if (criterion < 0 || args.size() > 1) {
+        printLine(kCriteriaUsage);
+        return -1;
+    }
+    m_options = CompareOptions();
+    m_options.criterion = criterion;
+    printLine(QStringLiteral("设置比较准则: %1").arg(args.join(QLatin1Char(' '))));
+    return 0;
+}
+
+int ScriptRunner::filter(const QStringList& args)
+{
+    m_filter = filterFromPatterns(args);
+    printLine(QStringLiteral("文件过滤器: %1").arg(args.join(QLatin1Char(' '))));
+    return 0;
+}
+
+int ScriptRunner::exportReport(const QStringList& args)
+{
+    if (args.size() < 2 || !ComparisonExport::isFormat(args[0])) {
+        printLine(kExportUsage);
+        return -1;
+    }
+    if (!m_loaded) {
+        printLine(QStringLiteral("导出失败: 没有可导出的比较结果, 请先执行 load"));
+        return -1;
+    }
+    QString why;
+    if (!ComparisonExport::write(m_lastLoad, args[0], m_lastLeft, m_lastRight, args[1], &why)) {
+        printLine(QStringLiteral("导出失败: 无法写入 %1 (%2)").arg(args[1], why));
+        return -1;
+    }
+    printLine(QStringLiteral("导出报告 (%1) -> %2").arg(args[0], args[1]));
+    return 0;
+}
+
+} // namespace vexalo

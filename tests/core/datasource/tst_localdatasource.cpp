@@ -1,0 +1,448 @@
+#include "core/datasource/crc32.h"
+#include "core/datasource/localdatasource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace vexalo;
+
+namespace {
+
+void put(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    f.write(data);
+}
+
+QByteArray get(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll();
+}
+
+QStringList names(const QVector<FileEntry>& entries)
+{
+    QStringList out;
+    for (const FileEntry& e : entries)
+        out << e.relativePath;
+    return out;
+}
+
+} // namespace
+
+class TestLocalDataSource : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString root() const { return m_dir.path(); }
+    QString at(const QString& rel) const { return m_dir.filePath(rel); }
+
+private slots:
+    void init()
+    {
+        QDir(root()).removeRecursively();
+        QDir().mkpath(root());
+    }
+
+    void rootIsCleaned()
+    {
+        LocalDataSource s(QStringLiteral("C:/data/./x/../y//"));
+        QCOMPARE(s.rootPath(), QStringLiteral("C:/data/y"));
+        QCOMPARE(LocalDataSource(QStringLiteral("/tmp//a/./b/")).rootPath(), QStringLiteral("/tmp/a/b"));
+    }
+
+    void listingOrderAndHidden()
+    {
+        put(at("b.txt"), "b");
+        put(at(".hidden"), "h");
+        put(at("A.txt"), "a");
+        QDir().mkpath(at("zdir"));
+        QDir().mkpath(at("adir/inner"));
+        put(at("adir/x.txt"), "x");
+        LocalDataSource s(root());
+        const auto top = s.listDirectory(QString());
+        QCOMPARE(names(top), (QStringList{"adir", "zdir", ".hidden", "A.txt", "b.txt"}));
+        QVERIFY(top[0].isDir);
+        QCOMPARE(top[0].fileName, QStringLiteral("adir"));
+        QCOMPARE(top[3].size, qint64(1));
+        QVERIFY(top[3].hash.isEmpty());
+        QCOMPARE(top[3].lastModified, QFileInfo(at("A.txt")).lastModified().toMSecsSinceEpoch());
+        QCOMPARE(names(s.listDirectory(QStringLiteral("adir"))), (QStringList{"adir/inner", "adir/x.txt"}));
+        QVERIFY(s.listDirectory(QStringLiteral("zdir")).isEmpty());
+        QVERIFY(s.listDirectory(QStringLiteral("nope")).isEmpty());
+    }
+
+    void listingAFileIsAnError()
+    {
+        put(at("f.txt"), "x");
+        LocalDataSource s(root());
+        QVERIFY_EXCEPTION_THROWN(s.listDirectory(QStringLiteral("f.txt")), DataSourceError);
+    }
+
+    void unreadableFolderIsAnError()
+    {
+        if (::geteuid() == 0)
+            QSKIP("permissions do not apply to root");
+        QDir().mkpath(at("locked"));
+        QFile::setPermissions(at("locked"), QFileDevice::WriteOwner);
+        LocalDataSource s(root());
+        bool threw = false;
+        try {
+            s.listDirectory(QStringLiteral("locked"));
+        } catch (const DataSourceError&) {
+            threw = true;
+        }
+        QFile::setPermissions(at("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(threw);
+    }
+
+    void emptyRootIsUnavailable()
+    {
+        LocalDataSource s{QString()};
+        QVERIFY(!s.isAvailable());
+        QVERIFY(LocalDataSource(root()).isAvailable());
+        QVERIFY_EXCEPTION_THROWN(s.listDirectory(QString()), DataSourceError);
+        QVERIFY_EXCEPTION_THROWN(s.writeFile(QStringLiteral("x.txt"), "x"), DataSourceError);
+        QVERIFY_EXCEPTION_THROWN(s.makePath(QStringLiteral("d"), true), DataSourceError);
+        QVERIFY_EXCEPTION_THROWN(s.removeFile(QStringLiteral("x.txt"), true), DataSourceError);
+        QVERIFY(s.readFile(QStringLiteral("CMakeLists.txt")).isEmpty());
+        QVERIFY(!s.fileInfo(QStringLiteral(".")).exists());
+        QVERIFY(s.fileHash(QStringLiteral("x")).isEmpty());
+    }
+
+    void fileInfoAndHash()
+    {
+        put(at("d/abc.txt"), "abc");
+        put(at("empty"), "");
+        LocalDataSource s(root());
+        const FileEntry e = s.fileInfo(QStringLiteral("d//abc.txt"));
+        QVERIFY(e.exists());
+        QCOMPARE(e.relativePath, QStringLiteral("d//abc.txt"));
+        QCOMPARE(e.fileName, QStringLiteral("abc.txt"));
+        QCOMPARE(e.size, qint64(3));
+        QVERIFY(!s.fileInfo(QString()).exists());
+        QVERIFY(!s.fileInfo(QStringLiteral("missing")).exists());
+        QCOMPARE(s.fileHash(QStringLiteral("d/abc.txt")), QStringLiteral("352441C2"));
+        QCOMPARE(s.fileHash(QStringLiteral("empty")), QStringLiteral("00000000"));
+        QCOMPARE(s.fileHash(QStringLiteral("missing")), QString());
+        QCOMPARE(s.readFile(QStringLiteral("d/abc.txt")), QByteArray("abc"));
+        QVERIFY(s.readFile(QStringLiteral("missing")).isEmpty());
+    }
+
+    void writeCreatesFoldersAndReplaces()
+    {
+        LocalDataSource s(root());
+        s.writeFile(QStringLiteral("new/deep/f.txt"), "one");
+        QCOMPARE(get(at("new/deep/f.txt")), QByteArray("one"));
+        s.writeFile(QStringLiteral("new/deep/f.txt"), "two2");
+        QCOMPARE(get(at("new/deep/f.txt")), QByteArray("two2"));
+        // No temporary file is left behind.
+        QCOMPARE(QDir(at("new/deep")).entryList(QDir::Files | QDir::Hidden), QStringList{"f.txt"});
+    }
+
+    void replacingKeepsPermissions()
+    {
+        put(at("left/run.sh"), "#!/bin/sh\n");
+        put(at("right/run.sh"), "old");
+        const auto exec = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        QVERIFY(QFile::setPermissions(at("left/run.sh"), exec));
+        QVERIFY(QFile::setPermissions(at("right/run.sh"), exec));
+        auto left = std::make_shared<LocalDataSource>(at("left"));
+        left->writeFile(QStringLiteral("run.sh"), "#!/bin/sh\necho\n");
+        QVERIFY(QFileInfo(at("left/run.sh")).permissions() & QFileDevice::ExeOwner);
+        left->copyTo(QStringLiteral("run.sh"), QStringLiteral("copied.sh"),
+                     std::make_shared<LocalDataSource>(at("right")));
+        QVERIFY(QFileInfo(at("right/copied.sh")).permissions() & QFileDevice::ExeOwner);
+    }
+
+    void writeFailureIsReportedAndKeepsTheFolder()
+    {
+        QDir().mkpath(at("isdir"));
+        put(at("blocker"), "file");
+        LocalDataSource s(root());
+        QVERIFY_EXCEPTION_THROWN(s.writeFile(QStringLiteral("isdir"), "x"), DataSourceError);
+        QVERIFY(QFileInfo(at("isdir")).isDir());
+        QVERIFY_EXCEPTION_THROWN(s.writeFile(QStringLiteral("blocker/x.txt"), "x"), DataSourceError);
+        QCOMPARE(get(at("blocker")), QByteArray("file"));
+    }
+
+    void copyWithinAndAcrossSources()
+    {
+        put(at("left/a.txt"), "alpha");
+        auto left = std::make_shared<LocalDataSource>(at("left"));
+        auto right = std::make_shared<LocalDataSource>(at("right"));
+        left->copyTo(QStringLiteral("a.txt"), QStringLiteral("copy.txt"), nullptr);
+        QCOMPARE(get(at("left/copy.txt")), QByteArray("alpha"));
+        left->copyTo(QStringLiteral("a.txt"), QStringLiteral("x/y/a.txt"), right);
+        QCOMPARE(get(at("right/x/y/a.txt")), QByteArray("alpha"));
+        put(at("left/a.txt"), "beta!");
+        left->copyTo(QStringLiteral("a.txt"), QStringLiteral("x/y/a.txt"), right);
+        QCOMPARE(get(at("right/x/y/a.txt")), QByteArray("beta!"));
+    }
+
+    void failedCopyKeepsTheTarget_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("vanished source") << QStringLiteral("gone.txt");
+        QTest::newRow("source is a folder") << QStringLiteral("sub");
+    }
+    void failedCopyKeepsTheTarget()
+    {
+        QFETCH(QString, source);
+        QDir().mkpath(at("left/sub"));
+        put(at("right/t.txt"), "keep me");
+        auto left = std::make_shared<LocalDataSource>(at("left"));
+        auto right = std::make_shared<LocalDataSource>(at("right"));
+        QVERIFY_EXCEPTION_THROWN(left->copyTo(source, QStringLiteral("t.txt"), right), DataSourceError);
+        QCOMPARE(get(at("right/t.txt")), QByteArray("keep me"));
+        QCOMPARE(QDir(at("right")).entryList(QDir::Files | QDir::Hidden), QStringList{"t.txt"});
+    }
+
+    void copyOntoAFolderFails()
+    {
+        put(at("left/a.txt"), "alpha");
+        QDir().mkpath(at("right/a.txt/inside"));
+        auto left = std::make_shared<LocalDataSource>(at("left"));
+        auto right = std::make_shared<LocalDataSource>(at("right"));
+        QVERIFY_EXCEPTION_THROWN(left->copyTo(QStringLiteral("a.txt"), QStringLiteral("a.txt"), right),
+                                 DataSourceError);
+        QVERIFY(QFileInfo(at("right/a.txt/inside")).isDir());
+    }
+
+    void removeFileCases()
+    {
+        put(at("f.txt"), "x");
+        QDir().mkpath(at("d"));
+        LocalDataSource s(root());
+        s.removeFile(QStringLiteral("f.txt"), true);
+        QVERIFY(!QFileInfo::exists(at("f.txt")));
+        s.removeFile(QStringLiteral("f.txt"), true);  // already absent counts as removed
+        QVERIFY_EXCEPTION_THROWN(s.removeFile(QStringLiteral("d"), true), DataSourceError);
+        QVERIFY(QFileInfo(at("d")).isDir());
+    }
+
+    void makePathCases()
+    {
+        put(at("file"), "x");
+        LocalDataSource s(root());
+        s.makePath(QStringLiteral("p/q/r"), true);
+        QVERIFY(QFileInfo(at("p/q/r")).isDir());
+        s.makePath(QStringLiteral("p/q/r"), true);
+        QVERIFY_EXCEPTION_THROWN(s.makePath(QStringLiteral("file"), true), DataSourceError);
+        QVERIFY_EXCEPTION_THROWN(s.makePath(QStringLiteral("file/sub"), true), DataSourceError);
+    }
+
+    void removeDirectoryCases()
+    {
+        put(at("d/x/y.txt"), "y");
+        put(at("f.txt"), "x");
+        LocalDataSource s(root());
+        s.removeDirectory(QStringLiteral("d"), true);
+        QVERIFY(!QFileInfo::exists(at("d")));
+        s.removeDirectory(QStringLiteral("d"), true);
+        QVERIFY_EXCEPTION_THROWN(s.removeDirectory(QStringLiteral("f.txt"), true), DataSourceError);
+        QVERIFY(QFileInfo::exists(at("f.txt")));
+    }
+
+    // Removing a link to a folder removes the link and nothing behind it, at the top and inside.
+    void removeDirectoryNeverFollowsLinks()
+    {
+        put(at("outside/precious.txt"), "keep");
+        QDir().mkpath(at("root/tree"));
+        QVERIFY(QFile::link(at("outside"), at("root/link")));
+        QVERIFY(QFile::link(at("outside"), at("root/tree/inner-link")));
+        LocalDataSource s(at("root"));
+        s.removeDirectory(QStringLiteral("link"), true);
+        QVERIFY(!QFileInfo(at("root/link")).isSymLink());
+        QVERIFY(!QFileInfo::exists(at("root/link")));
+        QCOMPARE(get(at("outside/precious.txt")), QByteArray("keep"));
+        s.removeDirectory(QStringLiteral("tree"), true);
+        QVERIFY(!QFileInfo::exists(at("root/tree")));
+        QCOMPARE(get(at("outside/precious.txt")), QByteArray("keep"));
+        const auto listed = s.listDirectory(QString());
+        QVERIFY(listed.isEmpty());
+    }
+
+    // A change never goes through a link to a place outside the root: a link in the way of a write
+    // is replaced itself, a folder reached through a link to the outside is refused.
+    void changesStayInsideTheRoot_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("write through folder link") << "write" << "out/precious.txt" << true;
+        QTest::newRow("write new file through folder link") << "write" << "out/new.txt" << true;
+        QTest::newRow("copy through folder link") << "copy" << "out/precious.txt" << true;
+        QTest::newRow("copy into deeper folder through link") << "copy" << "out/dir/n/new.txt" << true;
+        QTest::newRow("remove file through folder link") << "removeFile" << "out/precious.txt" << true;
+        QTest::newRow("remove folder through folder link") << "removeDirectory" << "out/dir" << true;
+        QTest::newRow("make folder through folder link") << "makePath" << "out/newdir" << true;
+        QTest::newRow("parent parts") << "write" << "../outside/precious.txt" << true;
+        QTest::newRow("write over file link") << "write" << "flink" << false;
+        QTest::newRow("copy over file link") << "copy" << "flink" << false;
+        QTest::newRow("write through link inside the root") << "write" << "in/new.txt" << false;
+    }
+    void changesStayInsideTheRoot()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, path);
+        QFETCH(bool, refused);
+        put(at("outside/precious.txt"), "keep");
+        put(at("outside/dir/x.txt"), "keep x");
+        put(at("left/a.txt"), "new content");
+        QDir().mkpath(at("root/real"));
+        QVERIFY(QFile::link(at("outside"), at("root/out")));
+        QVERIFY(QFile::link(at("outside/precious.txt"), at("root/flink")));
+        QVERIFY(QFile::link(at("root/real"), at("root/in")));
+        auto left = std::make_shared<LocalDataSource>(at("left"));
+        auto s = std::make_shared<LocalDataSource>(at("root"));
+        const auto run = [&] {
+            if (operation == "write")
+                s->writeFile(path, "new content");
+            else if (operation == "copy")
+                left->copyTo(QStringLiteral("a.txt"), path, s);
+            else if (operation == "removeFile")
+                s->removeFile(path, true);
+            else if (operation == "removeDirectory")
+                s->removeDirectory(path, true);
+            else
+                s->makePath(path, true);
+        };
+        if (refused) {
+            QVERIFY_EXCEPTION_THROWN(run(), DataSourceError);
+        } else {
+            run();
+            QCOMPARE(get(at("root/" + path)), QByteArray("new content"));
+        }
+        QCOMPARE(get(at("outside/precious.txt")), QByteArray("keep"));
+        QCOMPARE(get(at("outside/dir/x.txt")), QByteArray("keep x"));
+        QCOMPARE(QDir(at("outside")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"dir", "precious.txt"}));
+        QCOMPARE(QDir(at("outside/dir")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"x.txt"});
+        if (path == "flink") {
+            QVERIFY(!QFileInfo(at("root/flink")).isSymLink());
+            QCOMPARE(QDir(at("root")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+                     (QStringList{"flink", "in", "out", "real"}));
+        }
+    }
+
+    void relativeRootTakesChanges()
+    {
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(root()));
+        LocalDataSource s(QStringLiteral("./rel/"));
+        s.makePath(QStringLiteral("d"), true);
+        s.writeFile(QStringLiteral("d/f.txt"), "x");
+        s.removeFile(QStringLiteral("d/f.txt"), true);
+        QVERIFY(QDir::setCurrent(previous));
+        QVERIFY(QFileInfo(at("rel/d")).isDir());
+        QVERIFY(!QFileInfo::exists(at("rel/d/f.txt")));
+    }
+
+    void listingShowsLinks()
+    {
+        QDir().mkpath(at("target"));
+        QDir().mkpath(at("root"));
+        QVERIFY(QFile::link(at("target"), at("root/l")));
+        LocalDataSource s(at("root"));
+        const auto listed = s.listDirectory(QString());
+        QCOMPARE(listed.size(), 1);
+        QVERIFY(listed[0].isSymLink);
+        QVERIFY(listed[0].isDir);
+    }
+
+    // The listing equals what QDir lists and QFileInfo reports, entry by entry and in order.
+    void listingMatchesQDir_data()
+    {
+        QTest::addColumn<QString>("relativePath");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("root") << "" << "";
+        QTest::newRow("sub") << "sub" << "sub";
+        QTest::newRow("trailing slash") << "sub/" << "sub";
+        QTest::newRow("doubled slash") << "sub//inner" << "sub/inner";
+        QTest::newRow("dot parts") << "./sub/../sub" << "sub";
+        QTest::newRow("dot") << "." << "";
+    }
+    void listingMatchesQDir()
+    {
+        QFETCH(QString, relativePath);
+        QFETCH(QString, folder);
+        for (const char* name : {"b.txt", "B.txt", "a", ".hidden", "with space", "\xc3\xbc.md", "Zdir/x", "sub/inner/deep",
+                                 "sub/z", "sub/A", "10", "9"})
+            put(at(QString::fromUtf8(name)), QByteArray(int(qstrlen(name)), 'x'));
+        QDir().mkpath(at("adir"));
+        QDir().mkpath(at("sub/.hdir"));
+        QVERIFY(QFile::link(at("b.txt"), at("lfile")));
+        QVERIFY(QFile::link(at("adir"), at("ldir")));
+        QVERIFY(QFile::link(at("missing"), at("dangling")));
+        QVERIFY(QFile::link(at("sub"), at("sub/up")));
+        QVERIFY(::mkfifo(at("fifo").toLocal8Bit().constData(), 0600) == 0);
+        QVERIFY(QFile::link(at("fifo"), at("lfifo")));
+        {
+            QFile a(at("a"));
+            QVERIFY(a.open(QIODevice::ReadWrite));
+            QVERIFY(a.setFileTime(QDateTime::fromMSecsSinceEpoch(1234567890123LL, Qt::UTC),
+                                  QFileDevice::FileModificationTime));
+        }
+
+        LocalDataSource s(root());
+        const QVector<FileEntry> listed = s.listDirectory(relativePath);
+        const QFileInfoList infos = QDir(folder.isEmpty() ? root() : at(folder))
+                                        .entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                       QDir::Name | QDir::DirsFirst);
+        QCOMPARE(listed.size(), infos.size());
+        QVERIFY(!listed.isEmpty());
+        for (int i = 0; i < infos.size(); ++i) {
+            const QFileInfo& fi = infos.at(i);
+            const FileEntry& e = listed.at(i);
+            QCOMPARE(e.fileName, fi.fileName());
+            QCOMPARE(e.relativePath, relativePath.isEmpty() ? QDir::cleanPath(fi.fileName())
+                                                            : QDir::cleanPath(relativePath + '/' + fi.fileName()));
+            QCOMPARE(e.isDir, fi.isDir());
+            QCOMPARE(e.size, fi.size());
+            QCOMPARE(e.lastModified, fi.lastModified().toMSecsSinceEpoch());
+            QCOMPARE(e.isSymLink, fi.isSymLink());
+            QVERIFY(e.hash.isEmpty());
+            QCOMPARE(e.attributes, 0);
+        }
+        if (folder.isEmpty()) {
+            const auto a = std::find_if(listed.begin(), listed.end(), [](const FileEntry& e) { return e.fileName == "a"; });
+            QVERIFY(a != listed.end());
+            QCOMPARE(a->lastModified, 1234567890123LL);
+        }
+    }
+
+    // A folder large enough to be queried in several chunks keeps QDir's order and content.
+    void largeFolderListing()
+    {
+        for (int i = 0; i < 2600; ++i)
+            put(at(QStringLiteral("big/%1%2").arg(i % 3 ? "f" : "F").arg(2600 - i)), QByteArray(i % 7, 'x'));
+        for (int i = 0; i < 30; ++i)
+            QDir().mkpath(at(QStringLiteral("big/d%1").arg(i)));
+        LocalDataSource s(root());
+        const QVector<FileEntry> listed = s.listDirectory(QStringLiteral("big"));
+        const QFileInfoList infos = QDir(at("big")).entryInfoList(
+            QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsFirst);
+        QCOMPARE(listed.size(), infos.size());
+        for (int i = 0; i < infos.size(); ++i) {
+            QCOMPARE(listed.at(i).relativePath, QStringLiteral("big/") + infos.at(i).fileName());
+            QCOMPARE(listed.at(i).size, infos.at(i).size());
+            QCOMPARE(listed.at(i).isDir, infos.at(i).isDir());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocalDataSource)
+#include "tst_localdatasource.moc"
