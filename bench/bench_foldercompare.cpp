@@ -123,15 +123,21 @@ int countNodes(const vexalo::CompareResult& node)
     return n;
 }
 
-enum Mode { Scan = -1 };
+// A run lists both trees only (scan), or compares them by a criterion.
+struct Mode {
+    bool scan;
+    vexalo::CompareCriterion criterion;
+};
+constexpr Mode Scan{true, vexalo::CompareCriterion::Time};
+constexpr Mode By(vexalo::CompareCriterion criterion) { return {false, criterion}; }
 
-void runEngine(benchmark::State& state, Trees& trees, int mode)
+void runEngine(benchmark::State& state, Trees& trees, Mode mode)
 {
     vexalo::FolderCompareEngine engine;
     engine.left = std::make_shared<vexalo::LocalDataSource>(trees.left);
     engine.right = std::make_shared<vexalo::LocalDataSource>(trees.right);
-    engine.options.criterion = mode == Scan ? vexalo::Time : mode;
-    const auto run = [&] { return mode == Scan ? engine.scanAsync().result() : engine.compare(); };
+    engine.options.criterion = mode.criterion;
+    const auto run = [&] { return mode.scan ? engine.scanAsync().result() : engine.compare(); };
     for (auto _ : state)
         benchmark::DoNotOptimize(run().children.size());
     // Heap held by one result tree, measured outside the timed runs.
@@ -165,9 +171,9 @@ void runTool(benchmark::State& state, Trees& trees, const QString& program, cons
 }
 
 void BM_Tree100k_Scan(benchmark::State& s) { runEngine(s, deepTrees(), Scan); }
-void BM_Tree100k_Time(benchmark::State& s) { runEngine(s, deepTrees(), vexalo::Time); }
-void BM_Tree100k_Binary(benchmark::State& s) { runEngine(s, deepTrees(), vexalo::Binary); }
-void BM_Tree100k_Crc(benchmark::State& s) { runEngine(s, deepTrees(), vexalo::Crc); }
+void BM_Tree100k_Time(benchmark::State& s) { runEngine(s, deepTrees(), By(vexalo::CompareCriterion::Time)); }
+void BM_Tree100k_Binary(benchmark::State& s) { runEngine(s, deepTrees(), By(vexalo::CompareCriterion::Binary)); }
+void BM_Tree100k_Crc(benchmark::State& s) { runEngine(s, deepTrees(), By(vexalo::CompareCriterion::Crc)); }
 void BM_Tree100k_DiffRq(benchmark::State& s)
 {
     runTool(s, deepTrees(), QStringLiteral("diff"), {QStringLiteral("-rq"), deepTrees().left, deepTrees().right});
@@ -180,9 +186,9 @@ void BM_Tree100k_RsyncDryRun(benchmark::State& s)
 }
 
 void BM_Flat50k_Scan(benchmark::State& s) { runEngine(s, flatTrees(), Scan); }
-void BM_Flat50k_Time(benchmark::State& s) { runEngine(s, flatTrees(), vexalo::Time); }
-void BM_Flat50k_Binary(benchmark::State& s) { runEngine(s, flatTrees(), vexalo::Binary); }
-void BM_Flat50k_Crc(benchmark::State& s) { runEngine(s, flatTrees(), vexalo::Crc); }
+void BM_Flat50k_Time(benchmark::State& s) { runEngine(s, flatTrees(), By(vexalo::CompareCriterion::Time)); }
+void BM_Flat50k_Binary(benchmark::State& s) { runEngine(s, flatTrees(), By(vexalo::CompareCriterion::Binary)); }
+void BM_Flat50k_Crc(benchmark::State& s) { runEngine(s, flatTrees(), By(vexalo::CompareCriterion::Crc)); }
 void BM_Flat50k_DiffRq(benchmark::State& s)
 {
     runTool(s, flatTrees(), QStringLiteral("diff"), {QStringLiteral("-rq"), flatTrees().left, flatTrees().right});

@@ -27,7 +27,7 @@ QVector<DiffHunk> LineDiffEngine::diff(const QStringList& left, const QStringLis
     script.reserve(n + m);
     appendOps(script, prefix, OpEqual);
     const LineIds ids = internLines(left, prefix, n - suffix, right, prefix, m - suffix);
-    RangeDiff(ids, algorithm == Patience, script).diffRange(0, ids.left.size(), 0, ids.right.size(), 0);
+    RangeDiff(ids, algorithm, script).diffRange(0, ids.left.size(), 0, ids.right.size(), 0);
     appendOps(script, suffix, OpEqual);
     return buildHunks(script, left, right);
 }

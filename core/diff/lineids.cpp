@@ -17,9 +17,9 @@ public:
         std::size_t size = 16;
         while (size < static_cast<std::size_t>(lineCount) + lineCount / 2)
             size *= 2;
-        slots_.assign(size, -1);
-        mask_ = size - 1;
-        texts_.reserve(static_cast<std::size_t>(lineCount));
+        m_slots.assign(size, -1);
+        m_mask = size - 1;
+        m_texts.reserve(static_cast<std::size_t>(lineCount));
     }
 
     void internSide(const QStringList& lines, int begin, int end, QVector<int>& out)
@@ -27,24 +27,24 @@ public:
         // Hashes first, then the lookups. Lookups are memory-bound: the slot of a line is fetched
         // 2 * Ahead lines before its use, and the text it will be compared with Ahead lines before.
         const int count = end - begin;
-        hashes_.resize(static_cast<std::size_t>(count));
+        m_hashes.resize(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i)
-            hashes_[static_cast<std::size_t>(i)] = qHash(lines.at(begin + i), HashSeed);
+            m_hashes[static_cast<std::size_t>(i)] = qHash(lines.at(begin + i), HashSeed);
         out.resize(count);
         int* dst = out.data();
         for (int i = 0; i < count; ++i) {
             if (i + 2 * Ahead < count)
-                __builtin_prefetch(&slots_[hashes_[static_cast<std::size_t>(i + 2 * Ahead)] & mask_]);
+                __builtin_prefetch(&m_slots[m_hashes[static_cast<std::size_t>(i + 2 * Ahead)] & m_mask]);
             if (i + Ahead < count) {
-                const int id = slots_[hashes_[static_cast<std::size_t>(i + Ahead)] & mask_];
+                const int id = m_slots[m_hashes[static_cast<std::size_t>(i + Ahead)] & m_mask];
                 if (id >= 0)
-                    __builtin_prefetch(texts_[static_cast<std::size_t>(id)].data);
+                    __builtin_prefetch(m_texts[static_cast<std::size_t>(id)].data);
             }
-            dst[i] = idOf(lines.at(begin + i), hashes_[static_cast<std::size_t>(i)]);
+            dst[i] = idOf(lines.at(begin + i), m_hashes[static_cast<std::size_t>(i)]);
         }
     }
 
-    int distinct() const { return static_cast<int>(texts_.size()); }
+    int distinct() const { return static_cast<int>(m_texts.size()); }
 
 private:
     // A non-zero seed lets Qt hash with the processor's CRC-32 instruction where it has one.
@@ -59,24 +59,24 @@ private:
 
     int idOf(const QString& line, uint hash)
     {
-        for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
-            int& slot = slots_[i];
+        for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            int& slot = m_slots[i];
             if (slot < 0) {
-                slot = static_cast<int>(texts_.size());
-                texts_.push_back({line.constData(), line.size(), hash});
+                slot = static_cast<int>(m_texts.size());
+                m_texts.push_back({line.constData(), line.size(), hash});
                 return slot;
             }
-            const Text& text = texts_[static_cast<std::size_t>(slot)];
+            const Text& text = m_texts[static_cast<std::size_t>(slot)];
             if (text.hash == hash && text.size == line.size()
                 && std::memcmp(text.data, line.constData(), sizeof(QChar) * std::size_t(text.size)) == 0)
                 return slot;
         }
     }
 
-    std::vector<int> slots_;  // id per slot, -1: empty
-    std::size_t mask_ = 0;
-    std::vector<Text> texts_;  // the text of each id, as its first line holds it
-    std::vector<uint> hashes_;
+    std::vector<int> m_slots;  // id per slot, -1: empty
+    std::size_t m_mask = 0;
+    std::vector<Text> m_texts;  // the text of each id, as its first line holds it
+    std::vector<uint> m_hashes;
 };
 
 } // namespace

@@ -25,20 +25,20 @@ inline int snapshotValue(const int* snapshot, int round, int k)
 
 int MyersDiff::unpairedLines(const int* left, int n, const int* right, int m)
 {
-    if (counts_.empty())
-        counts_.assign(static_cast<std::size_t>(ids_.distinct), 0);
+    if (m_counts.empty())
+        m_counts.assign(static_cast<std::size_t>(m_ids.distinct), 0);
     for (int i = 0; i < n; ++i)
-        ++counts_[static_cast<std::size_t>(left[i])];
+        ++m_counts[static_cast<std::size_t>(left[i])];
     int paired = 0;
     for (int j = 0; j < m; ++j) {
-        int& count = counts_[static_cast<std::size_t>(right[j])];
+        int& count = m_counts[static_cast<std::size_t>(right[j])];
         if (count > 0) {
             --count;
             ++paired;
         }
     }
     for (int i = 0; i < n; ++i)
-        counts_[static_cast<std::size_t>(left[i])] = 0;
+        m_counts[static_cast<std::size_t>(left[i])] = 0;
     return n + m - 2 * paired;
 }
 
@@ -46,8 +46,8 @@ bool MyersDiff::run(int a, int b, int c, int d, EditScript& script)
 {
     const int n = b - a;
     const int m = d - c;
-    const int* left = ids_.left.constData() + a;
-    const int* right = ids_.right.constData() + c;
+    const int* left = m_ids.left.constData() + a;
+    const int* right = m_ids.right.constData() + c;
 
     if (n == 0) {
         appendOps(script, m, OpInsert);
@@ -72,18 +72,18 @@ bool MyersDiff::run(int a, int b, int c, int d, EditScript& script)
     if (n + m > MyersRoundLimit && unpairedLines(left, n, right, m) > MyersRoundLimit)
         return false;
     // V[k] is the furthest x reached on diagonal k = x - y; index k + centre.
-    v_.assign(2 * static_cast<std::size_t>(maxRounds) + 5, 0);
-    int* v = v_.data() + maxRounds + 2;
+    m_v.assign(2 * static_cast<std::size_t>(maxRounds) + 5, 0);
+    int* v = m_v.data() + maxRounds + 2;
 
     const std::size_t traceSize = snapshotOffset(maxRounds + 1);
-    if (traceCapacity_ < traceSize) {
-        trace_.reset(new int[traceSize]);
-        traceCapacity_ = traceSize;
+    if (m_traceCapacity < traceSize) {
+        m_trace.reset(new int[traceSize]);
+        m_traceCapacity = traceSize;
     }
 
     int finalRound = -1;
     for (int round = 0; round <= maxRounds && finalRound < 0; ++round) {
-        int* snapshot = trace_.get() + snapshotOffset(round);
+        int* snapshot = m_trace.get() + snapshotOffset(round);
         for (int k = -round - 1; k <= round + 1; k += 2)
             *snapshot++ = v[k];
 
@@ -117,7 +117,7 @@ bool MyersDiff::run(int a, int b, int c, int d, EditScript& script)
     int x = n;
     int y = m;
     for (int round = finalRound; round >= 1; --round) {
-        const int* p = trace_.get() + snapshotOffset(round);
+        const int* p = m_trace.get() + snapshotOffset(round);
         const int k = x - y;
         const bool down =
             k == -round || (k != round && snapshotValue(p, round, k - 1) < snapshotValue(p, round, k + 1));

@@ -15,7 +15,7 @@ constexpr int MyersRoundLimit = 2000;
 // for the back-trace. Keeps its buffers between calls.
 class MyersDiff {
 public:
-    explicit MyersDiff(const LineIds& ids) : ids_(ids) {}
+    explicit MyersDiff(const LineIds& ids) : m_ids(ids) {}
 
     // Appends the edit script of left [a, b) against right [c, d) to script. Fails, appending nothing,
     // when the edit distance exceeds MyersRoundLimit.
@@ -26,12 +26,12 @@ private:
     // must be deleted or inserted.
     int unpairedLines(const int* left, int n, const int* right, int m);
 
-    const LineIds& ids_;
-    std::vector<int> counts_;  // per id, scratch of unpairedLines
-    std::vector<int> v_;
+    const LineIds& m_ids;
+    std::vector<int> m_counts;  // per id, scratch of unpairedLines
+    std::vector<int> m_v;
     // Snapshots of all rounds; allocated uninitialised, so only the pages of recorded rounds are touched.
-    std::unique_ptr<int[]> trace_;
-    std::size_t traceCapacity_ = 0;
+    std::unique_ptr<int[]> m_trace;
+    std::size_t m_traceCapacity = 0;
 };
 
 } // namespace vexalo

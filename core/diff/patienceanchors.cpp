@@ -56,31 +56,31 @@ QVector<DiffAnchor> PatienceAnchors::find(int a, int b, int c, int d)
 {
     if (b - a < 2 || d - c < 2)
         return {};
-    if (leftCount_.empty()) {
-        const std::size_t distinct = static_cast<std::size_t>(ids_.distinct);
-        leftCount_.assign(distinct, 0);
-        rightCount_.assign(distinct, 0);
-        rightPosition_.assign(distinct, -1);
+    if (m_leftCount.empty()) {
+        const std::size_t distinct = static_cast<std::size_t>(m_ids.distinct);
+        m_leftCount.assign(distinct, 0);
+        m_rightCount.assign(distinct, 0);
+        m_rightPosition.assign(distinct, -1);
     }
 
-    const int* left = ids_.left.constData();
-    const int* right = ids_.right.constData();
-    countIds(left, a, b, leftCount_);
-    countIds(right, c, d, rightCount_);
+    const int* left = m_ids.left.constData();
+    const int* right = m_ids.right.constData();
+    countIds(left, a, b, m_leftCount);
+    countIds(right, c, d, m_rightCount);
     for (int j = c; j < d; ++j) {
-        if (rightCount_[static_cast<std::size_t>(right[j])] == 1)
-            rightPosition_[static_cast<std::size_t>(right[j])] = j;
+        if (m_rightCount[static_cast<std::size_t>(right[j])] == 1)
+            m_rightPosition[static_cast<std::size_t>(right[j])] = j;
     }
 
     QVector<DiffAnchor> candidates;
     candidates.reserve(std::min(b - a, d - c));
     for (int i = a; i < b; ++i) {
         const std::size_t id = static_cast<std::size_t>(left[i]);
-        if (leftCount_[id] == 1 && rightCount_[id] == 1)
-            candidates.append({i, rightPosition_[id]});
+        if (m_leftCount[id] == 1 && m_rightCount[id] == 1)
+            candidates.append({i, m_rightPosition[id]});
     }
-    clearCounts(left, a, b, leftCount_);
-    clearCounts(right, c, d, rightCount_);
+    clearCounts(left, a, b, m_leftCount);
+    clearCounts(right, c, d, m_rightCount);
 
     if (candidates.isEmpty())
         return {};

@@ -20,16 +20,16 @@ struct DiffAnchor {
 // by patience sorting. Keeps per-id scratch between calls, so repeated searches cost only their ranges.
 class PatienceAnchors {
 public:
-    explicit PatienceAnchors(const LineIds& ids) : ids_(ids) {}
+    explicit PatienceAnchors(const LineIds& ids) : m_ids(ids) {}
 
     // Empty when either range has fewer than two lines or no line qualifies.
     QVector<DiffAnchor> find(int a, int b, int c, int d);
 
 private:
-    const LineIds& ids_;
-    std::vector<std::uint8_t> leftCount_;   // per id, 0, 1 or 2 (more than once)
-    std::vector<std::uint8_t> rightCount_;
-    std::vector<int> rightPosition_;        // per id occurring once on the right: its line
+    const LineIds& m_ids;
+    std::vector<std::uint8_t> m_leftCount;   // per id, 0, 1 or 2 (more than once)
+    std::vector<std::uint8_t> m_rightCount;
+    std::vector<int> m_rightPosition;        // per id occurring once on the right: its line
 };
 
 } // namespace vexalo

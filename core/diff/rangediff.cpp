@@ -2,8 +2,8 @@
 
 namespace vexalo {
 
-RangeDiff::RangeDiff(const LineIds& ids, bool usePatience, EditScript& script)
-    : ids_(ids), usePatience_(usePatience), script_(script), myers_(ids), anchors_(ids)
+RangeDiff::RangeDiff(const LineIds& ids, DiffAlgorithm algorithm, EditScript& script)
+    : m_ids(ids), m_algorithm(algorithm), m_script(script), m_myers(ids), m_anchors(ids)
 {
 }
 
@@ -11,7 +11,7 @@ void RangeDiff::diffAroundAnchors(const QVector<DiffAnchor>& anchors, int a, int
 {
     for (const DiffAnchor& anchor : anchors) {
         diffRange(a, anchor.left, c, anchor.right, depth + 1);
-        script_.append(OpEqual);
+        m_script.append(OpEqual);
         a = anchor.left + 1;
         c = anchor.right + 1;
     }
@@ -20,18 +20,18 @@ void RangeDiff::diffAroundAnchors(const QVector<DiffAnchor>& anchors, int a, int
 
 void RangeDiff::diffRange(int a, int b, int c, int d, int depth)
 {
-    const int* left = ids_.left.constData();
-    const int* right = ids_.right.constData();
+    const int* left = m_ids.left.constData();
+    const int* right = m_ids.right.constData();
 
     const int start = a;
     while (a < b && c < d && left[a] == right[c]) {
         ++a;
         ++c;
     }
-    appendOps(script_, a - start, OpEqual);
+    appendOps(m_script, a - start, OpEqual);
     if (a == b || c == d) {
-        appendOps(script_, b - a, OpDelete);
-        appendOps(script_, d - c, OpInsert);
+        appendOps(m_script, b - a, OpDelete);
+        appendOps(m_script, d - c, OpInsert);
         return;
     }
 
@@ -42,41 +42,41 @@ void RangeDiff::diffRange(int a, int b, int c, int d, int depth)
         --d;
     }
     if (a == b || c == d) {
-        appendOps(script_, b - a, OpDelete);
-        appendOps(script_, d - c, OpInsert);
-        appendOps(script_, suffix, OpEqual);
+        appendOps(m_script, b - a, OpDelete);
+        appendOps(m_script, d - c, OpInsert);
+        appendOps(m_script, suffix, OpEqual);
         return;
     }
 
     bool anchorsSought = false;
-    if (usePatience_ && depth < AnchorDepthLimit) {
+    if (m_algorithm == Patience && depth < AnchorDepthLimit) {
         anchorsSought = true;
-        const QVector<DiffAnchor> anchors = anchors_.find(a, b, c, d);
+        const QVector<DiffAnchor> anchors = m_anchors.find(a, b, c, d);
         if (!anchors.isEmpty()) {
             diffAroundAnchors(anchors, a, b, c, d, depth);
-            appendOps(script_, suffix, OpEqual);
+            appendOps(m_script, suffix, OpEqual);
             return;
         }
     }
 
-    if (myers_.run(a, b, c, d, script_)) {
-        appendOps(script_, suffix, OpEqual);
+    if (m_myers.run(a, b, c, d, m_script)) {
+        appendOps(m_script, suffix, OpEqual);
         return;
     }
 
     // In Patience mode the anchors of these ranges were sought above, and there were none.
     if (!anchorsSought && depth < AnchorDepthLimit) {
-        const QVector<DiffAnchor> anchors = anchors_.find(a, b, c, d);
+        const QVector<DiffAnchor> anchors = m_anchors.find(a, b, c, d);
         if (!anchors.isEmpty()) {
             diffAroundAnchors(anchors, a, b, c, d, depth);
-            appendOps(script_, suffix, OpEqual);
+            appendOps(m_script, suffix, OpEqual);
             return;
         }
     }
 
-    appendOps(script_, b - a, OpDelete);
-    appendOps(script_, d - c, OpInsert);
-    appendOps(script_, suffix, OpEqual);
+    appendOps(m_script, b - a, OpDelete);
+    appendOps(m_script, d - c, OpInsert);
+    appendOps(m_script, suffix, OpEqual);
 }
 
 } // namespace vexalo

@@ -82,13 +82,13 @@ DiffStatus FilePairComparer::compare(const FileEntry& left, const FileEntry& rig
     if (left.isDir || right.isDir)
         return Different;
     switch (m_options.criterion) {
-    case Time:
+    case CompareCriterion::Time:
         return byTime(left, right);
-    case Crc:
+    case CompareCriterion::Crc:
         return byCrc(left, right);
-    case Binary:
+    case CompareCriterion::Binary:
         return byBinary(left, right);
-    case Rules:
+    case CompareCriterion::Rules:
         return byRules(left, right);
     default:
         return left.size == right.size ? Same : Different;

@@ -1,5 +1,6 @@
 #include "core/foldercompare/foldercompareengine.h"
 
+#include "core/foldercompare/comparecriteria.h"
 #include "core/types/coretypes.h"
 #include "core/foldercompare/filepaircomparer.h"
 #include "core/foldercompare/foldercomparerun.h"
@@ -124,8 +125,7 @@ DiffStatus FolderCompareEngine::compareFiles(const FileEntry& left, const FileEn
     if (!left.exists() || !right.exists())
         return Different;
     CompareOptions forPair = options;
-    if (forPair.criterion == Time)
-        forPair.criterion = Binary;
+    forPair.criterion = singlePairCriterion(forPair.criterion);
     return FilePairComparer(this->left, this->right, forPair).compare(left, right);
 }
 

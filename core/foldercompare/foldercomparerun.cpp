@@ -1,5 +1,6 @@
 #include "core/foldercompare/foldercomparerun.h"
 
+#include "core/foldercompare/comparecriteria.h"
 #include "core/types/parallelfor.h"
 
 #include <QHash>
@@ -30,16 +31,11 @@ constexpr int kBlock = 256;
 // so that memory does not grow with the number of threads.
 constexpr qint64 kAheadReadLimit = 8 * 1024 * 1024;
 
-bool readsContent(int criterion)
-{
-    return criterion == Crc || criterion == Binary || criterion == Rules;
-}
-
 // Whether a pair of files may be judged side by side with others: a hash streams, whole reads
 // must be small.
-bool judgedAhead(int criterion, const FileEntry& left, const FileEntry& right)
+bool judgedAhead(CompareCriterion criterion, const FileEntry& left, const FileEntry& right)
 {
-    return criterion == Crc || (left.size <= kAheadReadLimit && right.size <= kAheadReadLimit);
+    return criterionStreamsContent(criterion) || (left.size <= kAheadReadLimit && right.size <= kAheadReadLimit);
 }
 
 const QString& nodeName(const CompareResult& node)
@@ -312,7 +308,7 @@ CompareResult FolderCompareRun::walkPair(const QString& leftPath, const QString&
     result.children.reserve(leftList.size() + int(std::count(paired.cbegin(), paired.cend(), false)));
     // Left entries go in blocks: pairs of files whose judgement reads content are judged side by
     // side on the pool first, then the block is walked in listing order.
-    const bool judgeAhead = !listOnly && readsContent(m_settings.options.criterion);
+    const bool judgeAhead = !listOnly && criterionReadsContent(m_settings.options.criterion);
     std::vector<QString> paths;
     std::vector<char> kept;
     std::vector<DiffStatus> judged;

@@ -200,13 +200,13 @@ int ScriptRunner::sync(const QStringList& args)
         return -1;
     }
     const QString modeWord = args[0].toLower();
-    int mode;
+    SyncMode mode;
     if (modeWord == QLatin1String("update"))
-        mode = Update;
+        mode = SyncMode::Update;
     else if (modeWord == QLatin1String("mirror"))
-        mode = Mirror;
+        mode = SyncMode::Mirror;
     else if (modeWord == QLatin1String("bidirectional"))
-        mode = Bidirectional;
+        mode = SyncMode::Bidirectional;
     else {
         printLine(kSyncUsage);
         return -1;
@@ -234,9 +234,9 @@ int ScriptRunner::sync(const QStringList& args)
     syncEngine.right = right;
     SyncOptions options;
     options.mode = mode;
-    options.direction = LeftToRight;
+    options.direction = SyncDirection::LeftToRight;
     options.createDirectories = true;
-    options.conflictPolicy = ConflictSkip;
+    options.conflictPolicy = ConflictPolicy::Skip;
     syncEngine.setOptions(options);
     const QVector<SyncPlanItem> plan = syncEngine.buildPlan(tree);
     printLine(QStringLiteral("同步计划: %1 项").arg(plan.size()));
@@ -256,15 +256,24 @@ int ScriptRunner::criteria(const QStringList& args)
         printLine(kCriteriaUsage);
         return 0;
     }
-    static const QStringList words = {QStringLiteral("time"), QStringLiteral("crc"), QStringLiteral("binary"),
-                                      QStringLiteral("rules")};
-    const int criterion = words.indexOf(args[0].toLower());
-    if (criterion < 0 || args.size() > 1) {
+    static const struct {
+        QLatin1String word;
+        CompareCriterion criterion;
+    } kWords[] = {
+        {QLatin1String("time"), CompareCriterion::Time},
+        {QLatin1String("crc"), CompareCriterion::Crc},
+        {QLatin1String("binary"), CompareCriterion::Binary},
+        {QLatin1String("rules"), CompareCriterion::Rules},
+    };
+    const QString word = args[0].toLower();
+    const auto known = std::find_if(std::begin(kWords), std::end(kWords),
+                                    [&word](const auto& entry) { return entry.word == word; });
+    if (known == std::end(kWords) || args.size() > 1) {
         printLine(kCriteriaUsage);
         return -1;
     }
     m_options = CompareOptions();
-    m_options.criterion = criterion;
+    m_options.criterion = known->criterion;
     printLine(QStringLiteral("设置比较准则: %1").arg(args.join(QLatin1Char(' '))));
     return 0;
 }

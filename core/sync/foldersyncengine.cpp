@@ -22,14 +22,16 @@ constexpr int kActionTable[3][2][3] = {
 // The action the options give a node of this status, before the existence check.
 int tableAction(const SyncOptions& options, int status)
 {
-    if (options.mode == Custom) {
+    if (options.mode == SyncMode::Custom) {
         const auto it = options.customActions.constFind(QString::number(status));
         return it == options.customActions.constEnd() ? Skip : it.value().toInt();
     }
-    if (options.mode < Update || options.mode > Bidirectional || status < Different || status > RightOnly)
+    const int mode = static_cast<int>(options.mode);
+    if (mode < static_cast<int>(SyncMode::Update) || mode > static_cast<int>(SyncMode::Bidirectional)
+        || status < Different || status > RightOnly)
         return Skip;
-    const int direction = options.direction == RightToLeft ? 1 : 0;
-    return kActionTable[options.mode][direction][status - Different];
+    const int direction = options.direction == SyncDirection::RightToLeft ? 1 : 0;
+    return kActionTable[mode][direction][status - Different];
 }
 
 QString childPath(const QString& base, const QString& name)
@@ -55,7 +57,7 @@ FolderSyncEngine::~FolderSyncEngine() = default;
 
 void FolderSyncEngine::setOptions(const SyncOptions& newOptions)
 {
-    options = newOptions;
+    m_options = newOptions;
 }
 
 QVector<SyncPlanItem> FolderSyncEngine::buildPlan(const CompareResult& root)
@@ -79,7 +81,7 @@ void FolderSyncEngine::planChildren(const CompareResult& node, QVector<SyncPlanI
         const QString leftPath = childPath(leftBase, name);
         const QString rightPath = childPath(rightBase, name);
 
-        int action = tableAction(options, child.status);
+        int action = tableAction(m_options, child.status);
         if (((action == CopyLeftToRight || action == DeleteLeft) && !hasLeft)
             || ((action == CopyRightToLeft || action == DeleteRight) && !hasRight))
             action = Skip;
@@ -134,9 +136,9 @@ bool FolderSyncEngine::executePlan(const QVector<SyncPlanItem>& plan)
         if (action == Skip)
             continue;
         if (action == Conflict) {
-            if (options.conflictPolicy == ConflictCopyLeftToRight)
+            if (m_options.conflictPolicy == ConflictPolicy::CopyLeftToRight)
                 action = CopyLeftToRight;
-            else if (options.conflictPolicy == ConflictCopyRightToLeft)
+            else if (m_options.conflictPolicy == ConflictPolicy::CopyRightToLeft)
                 action = CopyRightToLeft;
             else
                 continue;
@@ -198,7 +200,7 @@ void FolderSyncEngine::copyEntry(const SyncPlanItem& item, DataSource& from,
     if (source.isDir) {
         if (existing.exists() && !existing.isDir)
             throw DataSourceError(QStringLiteral("目标位置是文件, 不是文件夹: %1").arg(targetPath));
-        if (options.createDirectories)
+        if (m_options.createDirectories)
             to->makePath(targetPath, true);
         return;
     }

@@ -23,6 +23,7 @@ public:
     explicit FolderSyncEngine(QObject* parent = nullptr);
     ~FolderSyncEngine() override;
 
+    // The options are set only here, as a whole record.
     void setOptions(const SyncOptions& options);
 
     // Plans the children of the root in pre-order; the root itself gets no item.
@@ -34,9 +35,10 @@ public:
     // without any signal, when a source is missing.
     bool executePlan(const QVector<SyncPlanItem>& plan);
 
+    const SyncOptions& options() const { return m_options; }
+
     std::shared_ptr<DataSource> left;
     std::shared_ptr<DataSource> right;
-    SyncOptions options;
     // Set by the owner to stop planning or execution; cleared when an execution starts.
     CancelFlag cancelRequested;
 
@@ -52,6 +54,8 @@ private:
     void executeItem(const QVector<SyncPlanItem>& plan, int index, int action);
     void copyEntry(const SyncPlanItem& item, DataSource& from, const std::shared_ptr<DataSource>& to);
     static void removeFolder(const QVector<SyncPlanItem>& plan, int index, int action, DataSource& side);
+
+    SyncOptions m_options;
 };
 
 } // namespace vexalo

@@ -5,7 +5,7 @@
 
 namespace vexalo {
 
-enum CompareCriterion : int {
+enum class CompareCriterion : int {
     Time = 0,
     Crc = 1,
     Binary = 2,
@@ -13,7 +13,7 @@ enum CompareCriterion : int {
 };
 
 struct CompareOptions {
-    int criterion = Time;
+    CompareCriterion criterion = CompareCriterion::Time;
     bool ignoreWhitespace = false;
     bool ignoreLineEndings = false;
     qint64 timeToleranceMs = 0;  // below 1 means 1000

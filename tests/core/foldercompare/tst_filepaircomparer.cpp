@@ -56,75 +56,75 @@ private slots:
         QTest::addColumn<bool>("reads");
 
         const QByteArray abc("abc");
-        QTest::newRow("time 1000 apart is same") << int(Time) << qint64(0) << false << false << "a.bin" << abc
+        QTest::newRow("time 1000 apart is same") << int(CompareCriterion::Time) << qint64(0) << false << false << "a.bin" << abc
                                                  << QByteArray("xyz") << qint64(1000) << 0 << int(Same) << false;
-        QTest::newRow("time 1001 apart equal bytes") << int(Time) << qint64(0) << false << false << "a.bin" << abc
+        QTest::newRow("time 1001 apart equal bytes") << int(CompareCriterion::Time) << qint64(0) << false << false << "a.bin" << abc
                                                      << abc << qint64(-1001) << 0 << int(SameContent) << true;
-        QTest::newRow("time attributes differ") << int(Time) << qint64(0) << false << false << "a.bin" << abc << abc
+        QTest::newRow("time attributes differ") << int(CompareCriterion::Time) << qint64(0) << false << false << "a.bin" << abc << abc
                                                 << qint64(0) << 4 << int(SameContent) << true;
-        QTest::newRow("time own tolerance") << int(Time) << qint64(5000) << false << false << "a.bin" << abc
+        QTest::newRow("time own tolerance") << int(CompareCriterion::Time) << qint64(5000) << false << false << "a.bin" << abc
                                             << QByteArray("xyz") << qint64(4999) << 0 << int(Same) << false;
-        QTest::newRow("time beyond own tolerance") << int(Time) << qint64(5000) << false << false << "a.bin" << abc
+        QTest::newRow("time beyond own tolerance") << int(CompareCriterion::Time) << qint64(5000) << false << false << "a.bin" << abc
                                                    << QByteArray("xyz") << qint64(5001) << 0 << int(Different)
                                                    << true;
-        QTest::newRow("time cpp comment words") << int(Time) << qint64(0) << false << false << "a.cpp"
+        QTest::newRow("time cpp comment words") << int(CompareCriterion::Time) << qint64(0) << false << false << "a.cpp"
                                                 << QByteArray("int a; // old\n") << QByteArray("int a; // new\n")
                                                 << qint64(60000) << 0 << int(Similar) << true;
-        QTest::newRow("time txt comment words") << int(Time) << qint64(0) << false << false << "a.txt"
+        QTest::newRow("time txt comment words") << int(CompareCriterion::Time) << qint64(0) << false << false << "a.txt"
                                                 << QByteArray("int a; // old\n") << QByteArray("int a; // new\n")
                                                 << qint64(60000) << 0 << int(Different) << true;
         QTest::newRow("time py comment and blank line")
-            << int(Time) << qint64(0) << false << false << "a.py" << QByteArray("x = 1  # set x\n\ny = 2\n")
+            << int(CompareCriterion::Time) << qint64(0) << false << false << "a.py" << QByteArray("x = 1  # set x\n\ny = 2\n")
             << QByteArray("x = 1 # x\ny = 2\n") << qint64(0) << 0 << int(Similar) << true;
-        QTest::newRow("time py hash in string") << int(Time) << qint64(0) << false << false << "a.py"
+        QTest::newRow("time py hash in string") << int(CompareCriterion::Time) << qint64(0) << false << false << "a.py"
                                                 << QByteArray("s = '# a'\n") << QByteArray("s = '# bb'\n")
                                                 << qint64(0) << 0 << int(Different) << true;
-        QTest::newRow("time sizes differ without rule") << int(Time) << qint64(0) << false << false << "a.txt" << abc
+        QTest::newRow("time sizes differ without rule") << int(CompareCriterion::Time) << qint64(0) << false << false << "a.txt" << abc
                                                         << QByteArray("abcd") << qint64(0) << 0 << int(Different)
                                                         << false;
         QTest::newRow("time zero byte never similar")
-            << int(Time) << qint64(0) << false << false << "a.cpp" << QByteArray("a\0// one\n", 9)
+            << int(CompareCriterion::Time) << qint64(0) << false << false << "a.cpp" << QByteArray("a\0// one\n", 9)
             << QByteArray("a\0// two\n", 9) << qint64(5000) << 0 << int(Different) << true;
-        QTest::newRow("time markup") << int(Time) << qint64(0) << false << false << "a.html"
+        QTest::newRow("time markup") << int(CompareCriterion::Time) << qint64(0) << false << false << "a.html"
                                      << QByteArray("<p>x</p><!-- a -->") << QByteArray("<p>x</p>\n<!-- bcd -->")
                                      << qint64(0) << 0 << int(Similar) << true;
-        QTest::newRow("time makefile") << int(Time) << qint64(0) << false << false << "Makefile"
+        QTest::newRow("time makefile") << int(CompareCriterion::Time) << qint64(0) << false << false << "Makefile"
                                        << QByteArray("all:\n\tcc x.c # build\n") << QByteArray("all:\n  cc x.c\n")
                                        << qint64(0) << 0 << int(Similar) << true;
 
-        QTest::newRow("crc equal despite time") << int(Crc) << qint64(0) << false << false << "a.bin" << abc << abc
+        QTest::newRow("crc equal despite time") << int(CompareCriterion::Crc) << qint64(0) << false << false << "a.bin" << abc << abc
                                                 << qint64(99999) << 0 << int(Same) << false;
-        QTest::newRow("crc different") << int(Crc) << qint64(0) << false << false << "a.bin" << abc
+        QTest::newRow("crc different") << int(CompareCriterion::Crc) << qint64(0) << false << false << "a.bin" << abc
                                        << QByteArray("abd") << qint64(0) << 0 << int(Different) << false;
 
-        QTest::newRow("binary same") << int(Binary) << qint64(0) << false << false << "a" << abc << abc
+        QTest::newRow("binary same") << int(CompareCriterion::Binary) << qint64(0) << false << false << "a" << abc << abc
                                      << qint64(99999) << 0 << int(Same) << true;
-        QTest::newRow("binary same size differs") << int(Binary) << qint64(0) << false << false << "a" << abc
+        QTest::newRow("binary same size differs") << int(CompareCriterion::Binary) << qint64(0) << false << false << "a" << abc
                                                   << QByteArray("abd") << qint64(0) << 0 << int(Different) << true;
-        QTest::newRow("binary sizes differ unread") << int(Binary) << qint64(0) << false << false << "a" << abc
+        QTest::newRow("binary sizes differ unread") << int(CompareCriterion::Binary) << qint64(0) << false << false << "a" << abc
                                                     << QByteArray("ab") << qint64(0) << 0 << int(Different)
                                                     << false;
 
-        QTest::newRow("rules plain CR vs LF") << int(Rules) << qint64(0) << false << false << "a.txt"
+        QTest::newRow("rules plain CR vs LF") << int(CompareCriterion::Rules) << qint64(0) << false << false << "a.txt"
                                               << QByteArray("a\rb") << QByteArray("a\nb") << qint64(0) << 0
                                               << int(Different) << true;
-        QTest::newRow("rules plain sizes differ unread") << int(Rules) << qint64(0) << false << false << "a.txt"
+        QTest::newRow("rules plain sizes differ unread") << int(CompareCriterion::Rules) << qint64(0) << false << false << "a.txt"
                                                          << QByteArray("a\r\nb") << QByteArray("a\nb") << qint64(0)
                                                          << 0 << int(Different) << false;
-        QTest::newRow("rules line ends CR vs LF") << int(Rules) << qint64(0) << false << true << "a.txt"
+        QTest::newRow("rules line ends CR vs LF") << int(CompareCriterion::Rules) << qint64(0) << false << true << "a.txt"
                                                   << QByteArray("a\rb\n") << QByteArray("a\nb\r") << qint64(0) << 0
                                                   << int(Same) << true;
         // Line ends ignored: a CRLF file and its LF twin are equal although their sizes differ.
-        QTest::newRow("rules line ends CRLF vs LF") << int(Rules) << qint64(0) << false << true << "a.txt"
+        QTest::newRow("rules line ends CRLF vs LF") << int(CompareCriterion::Rules) << qint64(0) << false << true << "a.txt"
                                                     << QByteArray("a\r\nb\r\n") << QByteArray("a\nb\n") << qint64(0)
                                                     << 0 << int(Same) << true;
-        QTest::newRow("rules line ends text differs") << int(Rules) << qint64(0) << false << true << "a.txt"
+        QTest::newRow("rules line ends text differs") << int(CompareCriterion::Rules) << qint64(0) << false << true << "a.txt"
                                                       << QByteArray("a\r\nb\r\n") << QByteArray("a\nc\n")
                                                       << qint64(0) << 0 << int(Different) << true;
-        QTest::newRow("rules white space") << int(Rules) << qint64(0) << true << false << "a.txt"
+        QTest::newRow("rules white space") << int(CompareCriterion::Rules) << qint64(0) << true << false << "a.txt"
                                            << QByteArray("a b\t c\r\n") << QByteArray("abc") << qint64(0) << 0
                                            << int(Same) << true;
-        QTest::newRow("rules white space text differs") << int(Rules) << qint64(0) << true << false << "a.txt"
+        QTest::newRow("rules white space text differs") << int(CompareCriterion::Rules) << qint64(0) << true << false << "a.txt"
                                                         << QByteArray("a b") << QByteArray("a c") << qint64(0) << 0
                                                         << int(Different) << true;
 
@@ -153,7 +153,7 @@ private slots:
         FolderCompareEngine engine;
         engine.left = p.left;
         engine.right = p.right;
-        engine.options.criterion = criterion;
+        engine.options.criterion = CompareCriterion(criterion);
         engine.options.timeToleranceMs = tolerance;
         engine.options.ignoreWhitespace = ignoreWhitespace;
         engine.options.ignoreLineEndings = ignoreLineEndings;
@@ -191,7 +191,7 @@ private slots:
         FolderCompareEngine engine;
         engine.left = p.left;
         engine.right = p.right;
-        engine.options.criterion = Crc;
+        engine.options.criterion = CompareCriterion::Crc;
         FileEntry l = p.left->fileInfo(QStringLiteral("a"));
         FileEntry r = p.right->fileInfo(QStringLiteral("a"));
         l.hash = r.hash = QStringLiteral("0000ABCD");
@@ -212,10 +212,10 @@ private slots:
     {
         QTest::addColumn<int>("criterion");
         QTest::addColumn<int>("expected");
-        QTest::newRow("time") << int(Time) << int(Different);
-        QTest::newRow("crc") << int(Crc) << int(Error);
-        QTest::newRow("binary") << int(Binary) << int(Error);
-        QTest::newRow("rules") << int(Rules) << int(Error);
+        QTest::newRow("time") << int(CompareCriterion::Time) << int(Different);
+        QTest::newRow("crc") << int(CompareCriterion::Crc) << int(Error);
+        QTest::newRow("binary") << int(CompareCriterion::Binary) << int(Error);
+        QTest::newRow("rules") << int(CompareCriterion::Rules) << int(Error);
     }
     void readFailuresBecomeStatuses()
     {
@@ -226,7 +226,7 @@ private slots:
         FolderCompareEngine engine;
         engine.left = p.left;
         engine.right = p.right;
-        engine.options.criterion = criterion;
+        engine.options.criterion = CompareCriterion(criterion);
         FileEntry l = p.left->fileInfo(QStringLiteral("a.cpp"));
         FileEntry r = p.right->fileInfo(QStringLiteral("a.cpp"));
         r.lastModified += 5000;
@@ -239,10 +239,10 @@ private slots:
     {
         QTest::addColumn<int>("criterion");
         QTest::addColumn<bool>("ignoreLineEndings");
-        QTest::newRow("time") << int(Time) << false;
-        QTest::newRow("binary") << int(Binary) << false;
-        QTest::newRow("rules") << int(Rules) << false;
-        QTest::newRow("rules ignoring line ends") << int(Rules) << true;
+        QTest::newRow("time") << int(CompareCriterion::Time) << false;
+        QTest::newRow("binary") << int(CompareCriterion::Binary) << false;
+        QTest::newRow("rules") << int(CompareCriterion::Rules) << false;
+        QTest::newRow("rules ignoring line ends") << int(CompareCriterion::Rules) << true;
     }
     void emptyReadsOfNonEmptyFilesDiffer()
     {
@@ -252,7 +252,7 @@ private slots:
         FolderCompareEngine engine;
         engine.left = p.left;
         engine.right = p.right;
-        engine.options.criterion = criterion;
+        engine.options.criterion = CompareCriterion(criterion);
         engine.options.ignoreLineEndings = ignoreLineEndings;
         FileEntry l = p.left->fileInfo(QStringLiteral("a.cpp"));
         FileEntry r = p.right->fileInfo(QStringLiteral("a.cpp"));
@@ -269,9 +269,9 @@ private slots:
         QTest::addColumn<int>("criterion");
         QTest::addColumn<qint64>("flipAt");
         QTest::addColumn<int>("expected");
-        QTest::newRow("binary equal") << int(Binary) << qint64(-1) << int(Same);
-        QTest::newRow("binary differ early") << int(Binary) << qint64(10) << int(Different);
-        QTest::newRow("rules differ at the end") << int(Rules) << (kHuge - 1) << int(Different);
+        QTest::newRow("binary equal") << int(CompareCriterion::Binary) << qint64(-1) << int(Same);
+        QTest::newRow("binary differ early") << int(CompareCriterion::Binary) << qint64(10) << int(Different);
+        QTest::newRow("rules differ at the end") << int(CompareCriterion::Rules) << (kHuge - 1) << int(Different);
     }
     void hugeFilesAreComparedByContent()
     {
@@ -290,7 +290,7 @@ private slots:
         FolderCompareEngine engine;
         engine.left = p.left;
         engine.right = p.right;
-        engine.options.criterion = criterion;
+        engine.options.criterion = CompareCriterion(criterion);
         const FileEntry l = p.left->fileInfo(QStringLiteral("disk.img"));
         const FileEntry r = p.right->fileInfo(QStringLiteral("disk.img"));
         QCOMPARE(l.size, kHuge);
@@ -336,7 +336,7 @@ private slots:
         l.lastModified = r.lastModified = fixture::kBaseTime;
         QCOMPARE(engine.compareEntries(l, r), Same);
         QCOMPARE(engine.compareFiles(l, r), Different);
-        QCOMPARE(engine.options.criterion, int(Time));
+        QCOMPARE(engine.options.criterion, CompareCriterion::Time);
         QCOMPARE(engine.compareFiles(l, FileEntry()), Different);
         QCOMPARE(engine.compareFiles(FileEntry(), r), Different);
 

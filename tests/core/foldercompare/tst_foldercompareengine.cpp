@@ -79,17 +79,17 @@ private slots:
         QTest::addColumn<Setup>("setup");
         QTest::addColumn<QString>("expected");
         const Setup none = [](FolderCompareEngine&) {};
-        const auto criterion = [](int c) { return Setup([c](FolderCompareEngine& e) { e.options.criterion = c; }); };
+        const auto criterion = [](CompareCriterion c) { return Setup([c](FolderCompareEngine& e) { e.options.criterion = c; }); };
 
         QTest::newRow("two empty folders") << "" << "" << none << "";
         QTest::newRow("pairing is case-sensitive") << "a.txt=1" << "A.txt=1" << none << "A.txt:R a.txt:L";
         QTest::newRow("directories first, then by name")
             << "b=1|B/|a/|_x=1" << "c/|C=1" << none << "B:L a:L c:R C:R _x:L b:L";
-        QTest::newRow("difference rolls up") << "a/b/c/f=1|a/g=1" << "a/b/c/f=2|a/g=1" << criterion(Binary)
+        QTest::newRow("difference rolls up") << "a/b/c/f=1|a/g=1" << "a/b/c/f=2|a/g=1" << criterion(CompareCriterion::Binary)
                                              << "a:D[b:D[c:D[f:D]] g:S]";
         QTest::newRow("depth limit") << "a/b/c/f=1" << "a/b/c/f=2"
                                      << Setup([](FolderCompareEngine& e) {
-                                            e.options.criterion = Binary;
+                                            e.options.criterion = CompareCriterion::Binary;
                                             e.maxDepth = 1;
                                         })
                                      << "a:S[b:S]";
@@ -155,10 +155,10 @@ private slots:
     void scanReadsNoContent_data()
     {
         QTest::addColumn<int>("criterion");
-        QTest::newRow("time") << int(Time);
-        QTest::newRow("crc") << int(Crc);
-        QTest::newRow("binary") << int(Binary);
-        QTest::newRow("rules") << int(Rules);
+        QTest::newRow("time") << int(CompareCriterion::Time);
+        QTest::newRow("crc") << int(CompareCriterion::Crc);
+        QTest::newRow("binary") << int(CompareCriterion::Binary);
+        QTest::newRow("rules") << int(CompareCriterion::Rules);
     }
     void scanReadsNoContent()
     {
@@ -169,7 +169,7 @@ private slots:
         FolderCompareEngine engine;
         engine.left = l;
         engine.right = r;
-        engine.options.criterion = criterion;
+        engine.options.criterion = CompareCriterion(criterion);
         const CompareResult scanned = engine.scanAsync().result();
         QCOMPARE(fixture::render(scanned.children), QStringLiteral("d:N[e:N[f:N] b.py:N] a.cpp:N"));
         QCOMPARE(l->reads + r->reads + l->hashes + r->hashes, 0);
@@ -184,9 +184,9 @@ private slots:
         QTest::addColumn<int>("criterion");
         QTest::addColumn<quint32>("seed");
         for (quint32 seed : {1u, 2u, 3u, 4u}) {
-            QTest::addRow("binary %u", seed) << int(Binary) << seed;
-            QTest::addRow("rules %u", seed) << int(Rules) << seed;
-            QTest::addRow("crc %u", seed) << int(Crc) << seed;
+            QTest::addRow("binary %u", seed) << int(CompareCriterion::Binary) << seed;
+            QTest::addRow("rules %u", seed) << int(CompareCriterion::Rules) << seed;
+            QTest::addRow("crc %u", seed) << int(CompareCriterion::Crc) << seed;
         }
     }
     void agreesWithDiff()
@@ -255,7 +255,7 @@ private slots:
         FolderCompareEngine engine;
         engine.left = std::make_shared<LocalDataSource>(lroot);
         engine.right = std::make_shared<LocalDataSource>(rroot);
-        engine.options.criterion = criterion;
+        engine.options.criterion = CompareCriterion(criterion);
         const CompareResult root = engine.compare();
         QSet<QString> ourLeft, ourRight, ourDiffer;
         std::function<void(const QVector<CompareResult>&)> collect = [&](const QVector<CompareResult>& list) {
@@ -386,7 +386,7 @@ private slots:
         FolderCompareEngine engine;
         engine.left = l;
         engine.right = r;
-        engine.options.criterion = Binary;
+        engine.options.criterion = CompareCriterion::Binary;
         const CompareResult first = engine.compare();
         QCOMPARE(fixture::render(first.children), QStringLiteral("d:D[s:S[t:S] a:D] lo:L[x:L] ro:R f:S"));
 
@@ -411,8 +411,8 @@ private slots:
     void cancelGivesSortedPartialTree_data()
     {
         QTest::addColumn<int>("criterion");
-        QTest::newRow("time") << int(Time);
-        QTest::newRow("binary") << int(Binary);  // content pairs are judged ahead in blocks
+        QTest::newRow("time") << int(CompareCriterion::Time);
+        QTest::newRow("binary") << int(CompareCriterion::Binary);  // content pairs are judged ahead in blocks
     }
     void cancelGivesSortedPartialTree()
     {
@@ -432,7 +432,7 @@ private slots:
         FolderCompareEngine engine;
         engine.left = l;
         engine.right = r;
-        engine.options.criterion = criterion;
+        engine.options.criterion = CompareCriterion(criterion);
         const int full = fixture::countNodes(engine.compare());
 
         int emitted = 0;
@@ -537,7 +537,7 @@ private slots:
         auto engine = std::make_unique<FolderCompareEngine>();
         engine->left = l;
         engine->right = r;
-        engine->options.criterion = Binary;
+        engine->options.criterion = CompareCriterion::Binary;
         engine->filter = FileFilter({QStringLiteral("*.cpp")}, {});
         QSignalSpy spy(engine.get(), &FolderCompareEngine::progress);
         QFuture<CompareResult> future = engine->compareAsync();
@@ -554,8 +554,8 @@ private slots:
     void largeFilesAreReadOnePairAtATime_data()
     {
         QTest::addColumn<int>("criterion");
-        QTest::newRow("binary") << int(Binary);
-        QTest::newRow("rules") << int(Rules);
+        QTest::newRow("binary") << int(CompareCriterion::Binary);
+        QTest::newRow("rules") << int(CompareCriterion::Rules);
     }
     void largeFilesAreReadOnePairAtATime()
     {
@@ -577,7 +577,7 @@ private slots:
         FolderCompareEngine engine;
         engine.left = l;
         engine.right = r;
-        engine.options.criterion = criterion;
+        engine.options.criterion = CompareCriterion(criterion);
         QCOMPARE(fixture::render(engine.compare().children), expected.join(' '));
         QCOMPARE(l->mostBigReads.load(), 1);
         QCOMPARE(r->mostBigReads.load(), 1);
@@ -594,7 +594,7 @@ private slots:
         FolderCompareEngine engine;
         engine.left = l;
         engine.right = r;
-        engine.options.criterion = Crc;
+        engine.options.criterion = CompareCriterion::Crc;
         const QString expected = fixture::render(engine.compare().children);
         QVector<QFuture<CompareResult>> runs;
         for (int i = 0; i < 4; ++i) {

@@ -49,7 +49,8 @@ CompareResult root(QVector<CompareResult> children)
     return r;
 }
 
-SyncOptions makeOptions(int mode, int direction = LeftToRight, int policy = 0)
+SyncOptions makeOptions(SyncMode mode, SyncDirection direction = SyncDirection::LeftToRight,
+                        ConflictPolicy policy = ConflictPolicy::Skip)
 {
     SyncOptions o;
     o.mode = mode;
@@ -158,58 +159,60 @@ private slots:
         const QVariantMap none;
         struct Row {
             const char* name;
-            int mode, direction, status, action;
+            SyncMode mode;
+            SyncDirection direction;
+            int status, action;
         };
         const Row rows[] = {
-            {"update l2r different", Update, LeftToRight, Different, CopyLeftToRight},
-            {"update l2r left only", Update, LeftToRight, LeftOnly, CopyLeftToRight},
-            {"update l2r right only", Update, LeftToRight, RightOnly, Skip},
-            {"update r2l different", Update, RightToLeft, Different, CopyRightToLeft},
-            {"update r2l left only", Update, RightToLeft, LeftOnly, Skip},
-            {"update r2l right only", Update, RightToLeft, RightOnly, CopyRightToLeft},
-            {"mirror l2r different", Mirror, LeftToRight, Different, CopyLeftToRight},
-            {"mirror l2r left only", Mirror, LeftToRight, LeftOnly, CopyLeftToRight},
-            {"mirror l2r right only", Mirror, LeftToRight, RightOnly, DeleteRight},
-            {"mirror r2l different", Mirror, RightToLeft, Different, CopyRightToLeft},
-            {"mirror r2l left only", Mirror, RightToLeft, LeftOnly, DeleteLeft},
-            {"mirror r2l right only", Mirror, RightToLeft, RightOnly, CopyRightToLeft},
-            {"bidi different", Bidirectional, LeftToRight, Different, Conflict},
-            {"bidi left only", Bidirectional, LeftToRight, LeftOnly, CopyLeftToRight},
-            {"bidi right only", Bidirectional, LeftToRight, RightOnly, CopyRightToLeft},
-            {"bidi ignores direction", Bidirectional, RightToLeft, LeftOnly, CopyLeftToRight},
-            {"bidi r2l different", Bidirectional, RightToLeft, Different, Conflict},
-            {"unknown mode", 7, LeftToRight, Different, Skip},
+            {"update l2r different", SyncMode::Update, SyncDirection::LeftToRight, Different, CopyLeftToRight},
+            {"update l2r left only", SyncMode::Update, SyncDirection::LeftToRight, LeftOnly, CopyLeftToRight},
+            {"update l2r right only", SyncMode::Update, SyncDirection::LeftToRight, RightOnly, Skip},
+            {"update r2l different", SyncMode::Update, SyncDirection::RightToLeft, Different, CopyRightToLeft},
+            {"update r2l left only", SyncMode::Update, SyncDirection::RightToLeft, LeftOnly, Skip},
+            {"update r2l right only", SyncMode::Update, SyncDirection::RightToLeft, RightOnly, CopyRightToLeft},
+            {"mirror l2r different", SyncMode::Mirror, SyncDirection::LeftToRight, Different, CopyLeftToRight},
+            {"mirror l2r left only", SyncMode::Mirror, SyncDirection::LeftToRight, LeftOnly, CopyLeftToRight},
+            {"mirror l2r right only", SyncMode::Mirror, SyncDirection::LeftToRight, RightOnly, DeleteRight},
+            {"mirror r2l different", SyncMode::Mirror, SyncDirection::RightToLeft, Different, CopyRightToLeft},
+            {"mirror r2l left only", SyncMode::Mirror, SyncDirection::RightToLeft, LeftOnly, DeleteLeft},
+            {"mirror r2l right only", SyncMode::Mirror, SyncDirection::RightToLeft, RightOnly, CopyRightToLeft},
+            {"bidi different", SyncMode::Bidirectional, SyncDirection::LeftToRight, Different, Conflict},
+            {"bidi left only", SyncMode::Bidirectional, SyncDirection::LeftToRight, LeftOnly, CopyLeftToRight},
+            {"bidi right only", SyncMode::Bidirectional, SyncDirection::LeftToRight, RightOnly, CopyRightToLeft},
+            {"bidi ignores direction", SyncMode::Bidirectional, SyncDirection::RightToLeft, LeftOnly, CopyLeftToRight},
+            {"bidi r2l different", SyncMode::Bidirectional, SyncDirection::RightToLeft, Different, Conflict},
+            {"unknown mode", SyncMode(7), SyncDirection::LeftToRight, Different, Skip},
         };
         for (const Row& r : rows)
-            QTest::newRow(r.name) << r.mode << r.direction << r.status << none << r.action;
+            QTest::newRow(r.name) << int(r.mode) << int(r.direction) << r.status << none << r.action;
 
         // Every other status skips in every mode and direction.
         for (int status : {Same, SameContent, Similar, BaseOnly, Error, Filtered, NotCompared})
-            for (int mode : {Update, Mirror, Bidirectional})
-                for (int direction : {LeftToRight, RightToLeft})
-                    QTest::addRow("status %d mode %d dir %d", status, mode, direction)
-                        << mode << direction << status << none << int(Skip);
+            for (SyncMode mode : {SyncMode::Update, SyncMode::Mirror, SyncMode::Bidirectional})
+                for (SyncDirection direction : {SyncDirection::LeftToRight, SyncDirection::RightToLeft})
+                    QTest::addRow("status %d mode %d dir %d", status, int(mode), int(direction))
+                        << int(mode) << int(direction) << status << none << int(Skip);
 
         const auto map = [](int status, const QVariant& action) {
             QVariantMap m;
             m.insert(QString::number(status), action);
             return m;
         };
-        QTest::newRow("custom left only copy") << int(Custom) << 0 << int(LeftOnly)
+        QTest::newRow("custom left only copy") << int(SyncMode::Custom) << 0 << int(LeftOnly)
                                                << map(LeftOnly, int(CopyLeftToRight)) << int(CopyLeftToRight);
         QTest::newRow("custom delete of absent side skips")
-            << int(Custom) << 0 << int(LeftOnly) << map(LeftOnly, int(DeleteRight)) << int(Skip);
+            << int(SyncMode::Custom) << 0 << int(LeftOnly) << map(LeftOnly, int(DeleteRight)) << int(Skip);
         QTest::newRow("custom copy from absent side skips")
-            << int(Custom) << 0 << int(RightOnly) << map(RightOnly, int(CopyLeftToRight)) << int(Skip);
-        QTest::newRow("custom same to conflict") << int(Custom) << 0 << int(Same) << map(Same, int(Conflict))
+            << int(SyncMode::Custom) << 0 << int(RightOnly) << map(RightOnly, int(CopyLeftToRight)) << int(Skip);
+        QTest::newRow("custom same to conflict") << int(SyncMode::Custom) << 0 << int(Same) << map(Same, int(Conflict))
                                                  << int(Conflict);
         QTest::newRow("custom different delete left")
-            << int(Custom) << 1 << int(Different) << map(Different, int(DeleteLeft)) << int(DeleteLeft);
-        QTest::newRow("custom key absent") << int(Custom) << 0 << int(Different) << map(LeftOnly, 0) << int(Skip);
-        QTest::newRow("custom text value") << int(Custom) << 0 << int(Different) << map(Different, "1")
+            << int(SyncMode::Custom) << 1 << int(Different) << map(Different, int(DeleteLeft)) << int(DeleteLeft);
+        QTest::newRow("custom key absent") << int(SyncMode::Custom) << 0 << int(Different) << map(LeftOnly, 0) << int(Skip);
+        QTest::newRow("custom text value") << int(SyncMode::Custom) << 0 << int(Different) << map(Different, "1")
                                            << int(CopyRightToLeft);
-        QTest::newRow("custom any number") << int(Custom) << 0 << int(Error) << map(Error, 42) << 42;
-        QTest::newRow("custom status 9") << int(Custom) << 0 << int(NotCompared)
+        QTest::newRow("custom any number") << int(SyncMode::Custom) << 0 << int(Error) << map(Error, 42) << 42;
+        QTest::newRow("custom status 9") << int(SyncMode::Custom) << 0 << int(NotCompared)
                                          << map(NotCompared, int(CopyLeftToRight)) << int(CopyLeftToRight);
     }
 
@@ -221,7 +224,7 @@ private slots:
         QFETCH(QVariantMap, custom);
         QFETCH(int, action);
         FolderSyncEngine engine;
-        SyncOptions o = makeOptions(mode, direction);
+        SyncOptions o = makeOptions(SyncMode(mode), SyncDirection(direction));
         o.customActions = custom;
         engine.setOptions(o);
         const QVector<SyncPlanItem> plan = engine.buildPlan(root({node(status, "a.txt")}));
@@ -247,7 +250,7 @@ private slots:
             node(RightOnly, "c.txt"),
         });
         FolderSyncEngine engine;
-        engine.setOptions(makeOptions(Mirror));
+        engine.setOptions(makeOptions(SyncMode::Mirror));
         const QVector<SyncPlanItem> plan = engine.buildPlan(tree);
 
         QStringList got;
@@ -277,7 +280,7 @@ private slots:
     void planSkipItemsShowBothSides()
     {
         FolderSyncEngine engine;
-        engine.setOptions(makeOptions(Update));
+        engine.setOptions(makeOptions(SyncMode::Update));
         const QVector<SyncPlanItem> plan = engine.buildPlan(root({node(RightOnly, "r"), node(Same, "s")}));
         QCOMPARE(plan[0].source.relativePath, QStringLiteral("r"));
         QCOMPARE(plan[0].source.fileName, QStringLiteral("r"));
@@ -289,7 +292,7 @@ private slots:
     {
         const CompareResult tree = root({node(NotCompared, "d", true, {node(NotCompared, "d/x")}),
                                          node(NotCompared, "y")});
-        for (int mode : {Update, Mirror, Bidirectional}) {
+        for (SyncMode mode : {SyncMode::Update, SyncMode::Mirror, SyncMode::Bidirectional}) {
             FolderSyncEngine engine;
             engine.setOptions(makeOptions(mode));
             const auto plan = engine.buildPlan(tree);
@@ -315,7 +318,7 @@ private slots:
         put(R("c.txt"), "c");
         put(L("d.txt"), "d");
         put(R("d.txt"), "d");
-        auto engine = localEngine(makeOptions(Update));
+        auto engine = localEngine(makeOptions(SyncMode::Update));
         const auto plan = engine->buildPlan(root({node(Different, "a.txt"), node(LeftOnly, "b.txt"),
                                                   node(RightOnly, "c.txt"), node(SameContent, "d.txt")}));
         QCOMPARE(plan.size(), 4);
@@ -344,7 +347,7 @@ private slots:
     void mirrorDeletesFolderThenItsChildren()
     {
         put(R("x/f"), "f");
-        auto engine = localEngine(makeOptions(Mirror));
+        auto engine = localEngine(makeOptions(SyncMode::Mirror));
         const auto plan = engine->buildPlan(root({node(RightOnly, "x", true, {node(RightOnly, "x/f")})}));
         QCOMPARE(plan.size(), 2);
         QCOMPARE(plan[0].action, DeleteRight);
@@ -399,7 +402,7 @@ private slots:
             }
             return out;
         };
-        auto engine = localEngine(makeOptions(Mirror));
+        auto engine = localEngine(makeOptions(SyncMode::Mirror));
         QVERIFY(engine->executePlan(engine->buildPlan(root(childrenOf(QString())))));
         for (const QString& g : gone)
             QVERIFY2(!QFileInfo::exists(R(g)), qPrintable(g));
@@ -428,7 +431,7 @@ private slots:
             top << node(RightOnly, "old", true, {linkNode});
         else
             top << linkNode;
-        auto engine = localEngine(makeOptions(Mirror));
+        auto engine = localEngine(makeOptions(SyncMode::Mirror));
         QVERIFY(engine->executePlan(engine->buildPlan(root(top))));
         QVERIFY(!QFileInfo(R(link)).isSymLink());
         QVERIFY(!QFileInfo::exists(R(link)));
@@ -439,7 +442,7 @@ private slots:
     {
         put(L("only"), "x");
         put(R("b"), "b");
-        auto engine = localEngine(makeOptions(Mirror, RightToLeft));
+        auto engine = localEngine(makeOptions(SyncMode::Mirror, SyncDirection::RightToLeft));
         QVERIFY(engine->executePlan(engine->buildPlan(root({node(LeftOnly, "only"), node(RightOnly, "b")}))));
         QVERIFY(!QFileInfo::exists(L("only")));
         QCOMPARE(get(L("b")), QByteArray("b"));
@@ -462,7 +465,7 @@ private slots:
         QFETCH(int, policy);
         put(L("a"), "L");
         put(R("a"), "R");
-        auto engine = localEngine(makeOptions(Bidirectional, LeftToRight, policy));
+        auto engine = localEngine(makeOptions(SyncMode::Bidirectional, SyncDirection::LeftToRight, ConflictPolicy(policy)));
         const auto plan = engine->buildPlan(root({node(Different, "a")}));
         QCOMPARE(plan[0].action, Conflict);
         QSignalSpy items(engine.get(), &FolderSyncEngine::itemExecuted);
@@ -480,7 +483,7 @@ private slots:
     void folderWithoutCreatingDirectories()
     {
         put(L("new/f.txt"), "f");
-        SyncOptions o = makeOptions(Update);
+        SyncOptions o = makeOptions(SyncMode::Update);
         o.createDirectories = false;
         auto engine = localEngine(o);
         bool folderMadeEarly = true;
@@ -497,7 +500,7 @@ private slots:
 
     void emptyPlanAndMissingSource()
     {
-        auto engine = localEngine(makeOptions(Update));
+        auto engine = localEngine(makeOptions(SyncMode::Update));
         QSignalSpy finished(engine.get(), &FolderSyncEngine::finished);
         QVERIFY(engine->executePlan({}));
         QCOMPARE(finished.count(), 1);
@@ -519,7 +522,7 @@ private slots:
         put(L("a"), "a");
         put(L("b"), "b");
         put(L("c"), "c");
-        auto engine = localEngine(makeOptions(Update));
+        auto engine = localEngine(makeOptions(SyncMode::Update));
         const auto plan = engine->buildPlan(root({node(LeftOnly, "a"), node(LeftOnly, "b"), node(LeftOnly, "c")}));
         engine->cancelRequested = true;  // a stale request does not stop a new execution
         connect(engine.get(), &FolderSyncEngine::itemExecuted, [&](const SyncPlanItem&, bool) {
@@ -539,10 +542,10 @@ private slots:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("refusedPath");
-        QTest::newRow("write") << int(Update) << "w.txt";
-        QTest::newRow("make folder") << int(Update) << "dir";
-        QTest::newRow("remove file") << int(Mirror) << "gone.txt";
-        QTest::newRow("remove folder") << int(Mirror) << "gonedir";
+        QTest::newRow("write") << int(SyncMode::Update) << "w.txt";
+        QTest::newRow("make folder") << int(SyncMode::Update) << "dir";
+        QTest::newRow("remove file") << int(SyncMode::Mirror) << "gone.txt";
+        QTest::newRow("remove folder") << int(SyncMode::Mirror) << "gonedir";
     }
 
     void refusedStepsCountAsFailures()
@@ -560,7 +563,7 @@ private slots:
         FolderSyncEngine engine;
         engine.left = std::make_shared<LocalDataSource>(L());
         engine.right = refusing;
-        engine.setOptions(makeOptions(mode));
+        engine.setOptions(makeOptions(SyncMode(mode)));
         const auto plan = engine.buildPlan(root({node(LeftOnly, "dir", true), node(RightOnly, "gonedir", true),
                                                  node(RightOnly, "gone.txt"), node(Different, "w.txt"),
                                                  node(LeftOnly, "z.txt")}));
@@ -580,7 +583,7 @@ private slots:
         QDir().mkpath(L("x/inner"));
         put(R("x"), "a file");
         for (bool create : {true, false}) {
-            SyncOptions o = makeOptions(Update);
+            SyncOptions o = makeOptions(SyncMode::Update);
             o.createDirectories = create;
             auto engine = localEngine(o);
             QSignalSpy finished(engine.get(), &FolderSyncEngine::finished);
@@ -599,7 +602,8 @@ private slots:
         CompareResult clash = node(Different, "x");
         clash.right.isDir = true;
         for (int policy : {0, 1}) {
-            auto engine = localEngine(makeOptions(policy ? Bidirectional : Update, LeftToRight, policy));
+            auto engine = localEngine(makeOptions(policy ? SyncMode::Bidirectional : SyncMode::Update, SyncDirection::LeftToRight,
+                                                  ConflictPolicy(policy)));
             QSignalSpy finished(engine.get(), &FolderSyncEngine::finished);
             QVERIFY(!engine->executePlan(engine->buildPlan(root({clash}))));
             QCOMPARE(finished[0][1].toInt(), 1);
@@ -614,7 +618,7 @@ private slots:
         put(R("x"), "a file");
         CompareResult clash = node(Different, "x", true);
         clash.right.isDir = false;
-        auto engine = localEngine(makeOptions(Bidirectional, LeftToRight, ConflictCopyRightToLeft));
+        auto engine = localEngine(makeOptions(SyncMode::Bidirectional, SyncDirection::LeftToRight, ConflictPolicy::CopyRightToLeft));
         QSignalSpy finished(engine.get(), &FolderSyncEngine::finished);
         QVERIFY(!engine->executePlan(engine->buildPlan(root({clash}))));
         QCOMPARE(finished[0][1].toInt(), 1);
@@ -626,7 +630,7 @@ private slots:
     {
         put(L("a"), "a");
         put(R("gone"), "g");
-        auto engine = localEngine(makeOptions(Mirror));
+        auto engine = localEngine(makeOptions(SyncMode::Mirror));
         const auto plan = engine->buildPlan(root({node(LeftOnly, "a"), node(RightOnly, "gone")}));
         QObject receiver;
         QStringList got;
@@ -647,7 +651,7 @@ private slots:
     void vanishedSourceFails()
     {
         put(R("a"), "keep");
-        auto engine = localEngine(makeOptions(Update));
+        auto engine = localEngine(makeOptions(SyncMode::Update));
         QVERIFY(!engine->executePlan(engine->buildPlan(root({node(Different, "a")}))));
         QCOMPARE(get(R("a")), QByteArray("keep"));
     }

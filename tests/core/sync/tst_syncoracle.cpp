@@ -105,19 +105,20 @@ private slots:
 
     void againstRsync_data()
     {
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("modeNumber");
         QTest::addColumn<quint32>("seed");
         for (quint32 seed : {1u, 7u, 42u, 2024u}) {
-            QTest::addRow("mirror %u", seed) << int(Mirror) << seed;
-            QTest::addRow("update %u", seed) << int(Update) << seed;
+            QTest::addRow("mirror %u", seed) << int(SyncMode::Mirror) << seed;
+            QTest::addRow("update %u", seed) << int(SyncMode::Update) << seed;
         }
     }
 
     void againstRsync()
     {
-        QFETCH(int, mode);
+        QFETCH(int, modeNumber);
+        const SyncMode mode = SyncMode(modeNumber);
         QFETCH(quint32, seed);
-        const QString base = m_dir.filePath(QString::number(seed) + (mode == Mirror ? "m" : "u"));
+        const QString base = m_dir.filePath(QString::number(seed) + (mode == SyncMode::Mirror ? "m" : "u"));
         QRandomGenerator rng(seed);
         generate(rng, base + "/orig/left", base + "/orig/right", 0);
         QVERIFY(runTool("cp", {"-a", base + "/orig", base + "/ours"}));
@@ -128,7 +129,7 @@ private slots:
         FolderCompareEngine compare;
         compare.left = left;
         compare.right = right;
-        compare.options.criterion = Binary;
+        compare.options.criterion = CompareCriterion::Binary;
         const CompareResult tree = compare.compare();
         FolderSyncEngine sync;
         sync.left = left;
@@ -141,7 +142,7 @@ private slots:
         QVERIFY(finished[0][0].toInt() > 0);
 
         QStringList rsyncArgs = {"-r", "--checksum"};
-        if (mode == Mirror)
+        if (mode == SyncMode::Mirror)
             rsyncArgs << "--delete";
         rsyncArgs << base + "/rsync/left/" << base + "/rsync/right/";
         QByteArray out;
@@ -150,7 +151,7 @@ private slots:
         QVERIFY2(runTool("diff", {"-r", base + "/ours", base + "/rsync"}, &out), out.constData());
         QVERIFY2(!runTool("diff", {"-r", base + "/orig/right", base + "/ours/right"}), "nothing was synchronised");
         QVERIFY2(runTool("diff", {"-r", base + "/orig/left", base + "/ours/left"}, &out), out.constData());
-        if (mode == Mirror)
+        if (mode == SyncMode::Mirror)
             QVERIFY2(runTool("diff", {"-r", base + "/ours/left", base + "/ours/right"}, &out), out.constData());
     }
 };

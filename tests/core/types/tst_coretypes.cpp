@@ -17,12 +17,12 @@ private slots:
         QCOMPARE(item.statusText(), QStringLiteral("错误"));
         QCOMPARE(item.actionText(), QStringLiteral("Skip"));
         SyncOptions so;
-        QCOMPARE(so.mode, int(Update));
-        QCOMPARE(so.direction, int(LeftToRight));
+        QCOMPARE(so.mode, SyncMode::Update);
+        QCOMPARE(so.direction, SyncDirection::LeftToRight);
         QVERIFY(so.createDirectories);
-        QCOMPARE(so.conflictPolicy, 0);
+        QCOMPARE(so.conflictPolicy, ConflictPolicy::Skip);
         CompareOptions co;
-        QCOMPARE(co.criterion, int(Time));
+        QCOMPARE(co.criterion, CompareCriterion::Time);
         QCOMPARE(co.timeToleranceMs, qint64(0));
     }
 
