@@ -50,7 +50,8 @@ int miniMapSilhouetteWidth(int length, int mapWidth)
 
 qreal miniMapDocumentY(int y, int mapHeight, qreal total, qreal docHeight)
 {
-    const qreal docY = qreal(y) / std::max(mapHeight, 1) * total;
+    // The last pixel row of the map stands for the end of the document.
+    const qreal docY = qreal(y) / std::max(mapHeight - 1, 1) * total;
     return std::max<qreal>(std::min(docY, docHeight - 1), 0);
 }
 
@@ -58,7 +59,7 @@ int miniMapUniformLine(int y, int mapHeight, int count)
 {
     if (count <= 0)
         return -1;
-    const qint64 line = qint64(std::max(y, 0)) * count / std::max(mapHeight, 1);
+    const qint64 line = qint64(std::max(y, 0)) * count / std::max(mapHeight - 1, 1);
     return int(std::min<qint64>(line, count - 1));
 }
 

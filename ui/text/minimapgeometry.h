@@ -22,7 +22,8 @@ QRect miniMapBar(qreal top, qreal height, qreal scale, int width);
 int miniMapSilhouetteWidth(int length, int mapWidth);
 
 // Document y of a click at y on a map of mapHeight that shows `total` pixels of a document
-// `docHeight` high: limited to the document.
+// `docHeight` high: limited to the document. The map's last pixel row reaches the end, so a click
+// at the bottom always goes to the last line.
 qreal miniMapDocumentY(int y, int mapHeight, qreal total, qreal docHeight);
 // The line of a click at y when every one of `count` lines has the same height on the map.
 int miniMapUniformLine(int y, int mapHeight, int count);

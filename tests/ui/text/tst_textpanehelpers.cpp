@@ -197,12 +197,13 @@ private slots:
         QCOMPARE(miniMapSilhouetteWidth(10, 44), 22);
         QCOMPARE(miniMapSilhouetteWidth(100, 44), 38);
         // A click at the bottom goes to the last document pixel, also for a short document.
-        QCOMPARE(miniMapDocumentY(400, 400, 1000, 1000), 999.0);
-        QCOMPARE(miniMapDocumentY(400, 400, 600, 300), 299.0);
+        QCOMPARE(miniMapDocumentY(399, 400, 1000, 1000), 999.0);
+        QCOMPARE(miniMapDocumentY(399, 400, 600, 300), 299.0);
+        QCOMPARE(miniMapDocumentY(133, 400, 1200, 1200), 400.0);
         QCOMPARE(miniMapDocumentY(-5, 400, 600, 300), 0.0);
-        QCOMPARE(miniMapUniformLine(400, 400, 5000), 4999);
+        QCOMPARE(miniMapUniformLine(399, 400, 5000), 4999);
         QCOMPARE(miniMapUniformLine(0, 400, 5000), 0);
-        QCOMPARE(miniMapUniformLine(200, 400, 5000), 2500);
+        QCOMPARE(miniMapUniformLine(133, 400, 5001), 1667);
     }
 
     void rulerTickRows()
