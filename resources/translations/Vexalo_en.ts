@@ -99,4 +99,148 @@ Right: %2</translation>
         <translation>Vexalo</translation>
     </message>
 </context>
+<context>
+    <name>vexalo::SyncedPlainTextEdit</name>
+    <message>
+        <source>跳转到行</source>
+        <translation>Go to line</translation>
+    </message>
+    <message>
+        <source>行号 (1 - %1):</source>
+        <translation>Line number (1 - %1):</translation>
+    </message>
+    <message>
+        <source>★ 移除书签</source>
+        <translation>★ Remove bookmark</translation>
+    </message>
+    <message>
+        <source>☆ 添加书签</source>
+        <translation>☆ Add bookmark</translation>
+    </message>
+    <message>
+        <source>选择整行</source>
+        <translation>Select entire line</translation>
+    </message>
+    <message>
+        <source>复制行</source>
+        <translation>Copy line</translation>
+    </message>
+    <message>
+        <source>剪切行</source>
+        <translation>Cut line</translation>
+    </message>
+    <message>
+        <source>删除行</source>
+        <translation>Delete line</translation>
+    </message>
+    <message>
+        <source>复制行（向下）</source>
+        <translation>Duplicate line (down)</translation>
+    </message>
+    <message>
+        <source>切换行注释</source>
+        <translation>Toggle line comment</translation>
+    </message>
+    <message>
+        <source>书签导航</source>
+        <translation>Bookmark navigation</translation>
+    </message>
+    <message>
+        <source>上一个书签</source>
+        <translation>Previous bookmark</translation>
+    </message>
+    <message>
+        <source>下一个书签</source>
+        <translation>Next bookmark</translation>
+    </message>
+    <message>
+        <source>清除所有书签</source>
+        <translation>Clear all bookmarks</translation>
+    </message>
+    <message>
+        <source>显示行号</source>
+        <translation>Show line numbers</translation>
+    </message>
+    <message>
+        <source>跳转到行...</source>
+        <translation>Go to line...</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select all</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::DiffGutter</name>
+    <message>
+        <source>→ 把左侧差异复制到右侧</source>
+        <translation>→ Copy the left difference to the right</translation>
+    </message>
+    <message>
+        <source>← 把右侧差异复制到左侧</source>
+        <translation>← Copy the right difference to the left</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::DiffMiniMap</name>
+    <message>
+        <source>整文件概览：彩色条为差异位置，蓝框为当前可视区域，点击或拖动可跳转</source>
+        <translation>Whole-file overview: colored bars mark differences, the blue box is the visible area; click or drag to jump</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::DiffContextPanel</name>
+    <message>
+        <source>标尺</source>
+        <translation>Ruler</translation>
+    </message>
+    <message>
+        <source>显示/隐藏列号标尺（标尺上为列数）</source>
+        <translation>Show/hide the column ruler (it numbers the columns)</translation>
+    </message>
+    <message>
+        <source>显示列标尺</source>
+        <translation>Show column ruler</translation>
+    </message>
+    <message>
+        <source>相同</source>
+        <translation>Same</translation>
+    </message>
+    <message>
+        <source>不同</source>
+        <translation>Different</translation>
+    </message>
+    <message>
+        <source>仅左侧有</source>
+        <translation>Left only</translation>
+    </message>
+    <message>
+        <source>仅右侧有</source>
+        <translation>Right only</translation>
+    </message>
+    <message>
+        <source>当前行    左 %1   ↔   右 %2            状态：%3</source>
+        <translation>Current line    Left %1   ↔   Right %2            Status: %3</translation>
+    </message>
+</context>
 </TS>

@@ -332,8 +332,7 @@ int SyncedPlainTextEdit::blockTop(int line) const
     const QTextBlock block = document()->findBlockByNumber(line);
     if (!block.isValid() || line < 0)
         return -1;
-    const QRect rect = cursorRect(QTextCursor(block));
-    return viewport()->mapTo(this, rect.topLeft()).y();
+    return viewport()->mapTo(this, QPoint(0, viewportTop(block))).y();
 }
 
 int SyncedPlainTextEdit::blockBottom(int line) const
@@ -341,8 +340,7 @@ int SyncedPlainTextEdit::blockBottom(int line) const
     const QTextBlock block = document()->findBlockByNumber(line);
     if (!block.isValid() || line < 0)
         return -1;
-    const QRect rect = cursorRect(QTextCursor(block));
-    return viewport()->mapTo(this, QPoint(0, rect.top() + blockHeight(block))).y();
+    return viewport()->mapTo(this, QPoint(0, viewportTop(block) + blockHeight(block))).y();
 }
 
 int SyncedPlainTextEdit::blockCount() const
@@ -459,12 +457,12 @@ void SyncedPlainTextEdit::paintFillers(QPainter& painter)
         int top;
         if (it->first < 0) {
             const QTextBlock block0 = document()->firstBlock();
-            top = cursorRect(QTextCursor(block0)).top() - height;
+            top = viewportTop(block0) - height;
         } else {
             const QTextBlock block = document()->findBlockByNumber(it->first);
             if (!block.isValid())
                 continue;
-            top = cursorRect(QTextCursor(block)).top() + blockHeight(block);
+            top = viewportTop(block) + blockHeight(block);
         }
         const QRect gap(0, top, view.width(), height);
         const QRect visible = gap.intersected(view);
@@ -488,7 +486,7 @@ void SyncedPlainTextEdit::paintFrame(QPainter& painter, int line, const QColor& 
     if (!block.isValid())
         return;
     const int height = blockHeight(block);
-    const int top = cursorRect(QTextCursor(block)).top();
+    const int top = viewportTop(block);
     if (height <= 0 || top + height < 0 || top > viewport()->height())
         return;
     painter.setPen(QPen(color, 1, Qt::SolidLine));
@@ -499,9 +497,29 @@ void SyncedPlainTextEdit::paintFrame(QPainter& painter, int line, const QColor& 
 
 QRect SyncedPlainTextEdit::positionRect(int position) const
 {
-    QTextCursor cursor(document());
-    cursor.setPosition(position);
-    return cursorRect(cursor);
+    const QTextBlock block = document()->findBlock(position);
+    return block.isValid() ? charRect(block, position - block.position()) : QRect();
+}
+
+int SyncedPlainTextEdit::viewportTop(const QTextBlock& block) const
+{
+    return qRound(document()->documentLayout()->blockBoundingRect(block).top()) - verticalScrollBar()->value();
+}
+
+QRect SyncedPlainTextEdit::charRect(const QTextBlock& block, int offset) const
+{
+    // What cursorRect gives for the position, read from the block's layout directly.
+    const QTextLayout* layout = block.layout();
+    const QRectF blockRect = document()->documentLayout()->blockBoundingRect(block);
+    const int dx = -horizontalScrollBar()->value();
+    const int dy = -verticalScrollBar()->value();
+    if (!layout || layout->lineCount() == 0)
+        return QRect(qRound(blockRect.left()) + dx, qRound(blockRect.top()) + dy, 1, fontMetrics().height());
+    const QTextLine line = layout->lineForTextPosition(offset);
+    const QTextLine shown = line.isValid() ? line : layout->lineAt(layout->lineCount() - 1);
+    const qreal x = shown.cursorToX(offset);
+    return QRect(qRound(blockRect.left() + layout->position().x() - blockRect.left() + x) + dx,
+                 qRound(blockRect.top() + shown.y()) + dy, 1, qRound(shown.height()));
 }
 
 void SyncedPlainTextEdit::paintFindFrame(QPainter& painter)
@@ -546,15 +564,14 @@ void SyncedPlainTextEdit::paintWhitespace(QPainter& painter)
     const int spaceAdvance = marks.horizontalAdvance(QLatin1Char(' '));
 
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-        const QRect first = cursorRect(QTextCursor(block));
-        if (first.top() > viewHeight)
+        const int blockTopY = viewportTop(block);
+        if (blockTopY > viewHeight)
             break;
-        if (first.top() + blockHeight(block) < 0)
+        if (blockTopY + blockHeight(block) < 0)
             continue;
         const QString text = block.text();
-        const int base = block.position();
         const int length = block.length();
-        const auto rectAt = [&](int offset) { return positionRect(base + std::min(offset, length - 1)); };
+        const auto rectAt = [&](int offset) { return charRect(block, std::min(offset, length - 1)); };
         const auto visible = [&](const QRect& r) { return r.bottom() >= 0 && r.top() <= viewHeight; };
         // Width of a character: up to the next one when that sits on the same visual line to the right.
         const auto widthAt = [&](int i, const QRect& r, int natural) {

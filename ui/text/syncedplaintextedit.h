@@ -113,6 +113,10 @@ private:
     // Rebuilds the extra selections when the visible lines have left the window they were built for.
     void followViewport();
     QRect positionRect(int position) const;
+    // A character's cursor rectangle in viewport coordinates, from its block's layout.
+    QRect charRect(const QTextBlock& block, int offset) const;
+    // Top of a block in viewport coordinates.
+    int viewportTop(const QTextBlock& block) const;
 
     QWidget* m_lineNumberArea = nullptr;
     QVector<QPair<int, int>> m_alignmentFillers;

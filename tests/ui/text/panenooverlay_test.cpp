@@ -24,7 +24,7 @@ private slots:
         const int gapTop = pane.blockBottom(4) - pane.viewport()->y();
         for (int x = 0; x < 60; ++x) {
             const QColor c = image.pixelColor(x, gapTop + 20);
-            QVERIFY(c != alignmentFillerColor() && c != alignmentFillerLineColor());
+            QVERIFY(c.rgb() != alignmentFillerColor().rgb() && c.rgb() != alignmentFillerLineColor().rgb());
         }
     }
 };

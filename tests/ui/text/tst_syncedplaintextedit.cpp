@@ -280,8 +280,8 @@ private slots:
         bool filler = false, hatch = false;
         for (int x = 0; x < 60; ++x) {
             const QColor c = image.pixelColor(x, gapTop + 20);
-            filler = filler || c == alignmentFillerColor();
-            hatch = hatch || c == alignmentFillerLineColor();
+            filler = filler || c.rgb() == alignmentFillerColor().rgb();
+            hatch = hatch || c.rgb() == alignmentFillerLineColor().rgb();
         }
         QVERIFY(filler);
         QVERIFY(hatch);
