@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace keltrix {
+
+// Position of needle in hay at or after from, or npos; an empty needle is found at from (when from <= size).
+std::size_t findBytes(std::string_view hay, std::string_view needle, std::size_t from);
+
+// A copy of text in lower case (ASCII letters only).
+std::string asciiLowerCopy(std::string_view text);
+
+// Replaces the non-overlapping occurrences of find, searched in searchText (text itself or a copy of the same
+// length, e.g. lowered), by replacement; the inserted text is never searched. Returns the count.
+unsigned long long replaceOccurrences(std::string& text, std::string_view searchText, std::string_view find,
+                                      std::string_view replacement);
+
+} // namespace keltrix
