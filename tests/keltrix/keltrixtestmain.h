@@ -4,6 +4,7 @@
 // switched to that locale first, so every result must come out as under the classic one.
 #include <QtTest>
 
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,14 @@ inline void switchLocale()
         std::locale::global(std::locale(name));
     } catch (const std::runtime_error&) {
         std::fprintf(stderr, "locale %s cannot be made the C++ global locale\n", name);
+        std::exit(1);
+    }
+    // The run proves something only where the host tables differ from the classic ones.
+    volatile int upperE = 0xC9;  // read at run time: the compiler may fold calls on constants as in "C"
+    const bool foldsLatin1 = std::tolower(upperE) == 0xE9 && std::isalpha(0xE9) != 0;
+    const bool decimalComma = std::use_facet<std::numpunct<char>>(std::locale()).decimal_point() == ',';
+    if (!foldsLatin1 || !decimalComma) {
+        std::fprintf(stderr, "locale %s does not change case, classes and numbers as a Latin-1 locale does\n", name);
         std::exit(1);
     }
 }
