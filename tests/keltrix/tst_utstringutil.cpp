@@ -207,6 +207,9 @@ void TstUtStringUtil::countToken_data()
     QTest::newRow("empty token, empty text") << QByteArray() << QByteArray() << qulonglong(0);
     QTest::newRow("empty text") << QByteArray() << QByteArray("a") << qulonglong(0);
     QTest::newRow("longer token") << QByteArray("ab") << QByteArray("abc") << qulonglong(0);
+    QTest::newRow("long token") << QByteArray(QByteArray(41, 'a')) << QByteArray(20, 'a') << qulonglong(2);
+    QTest::newRow("long token, near miss") << QByteArray(QByteArray(30, 'a') + "b" + QByteArray(19, 'a') + "c")
+                                           << QByteArray(QByteArray(19, 'a') + "c") << qulonglong(1);
 }
 
 void TstUtStringUtil::countToken()
@@ -297,6 +300,19 @@ void TstUtStringUtil::replaceAll_data()
     QTest::newRow("empty text, empty find") << QByteArray() << QByteArray() << QByteArray("x") << QByteArray();
     QTest::newRow("whole text") << QByteArray("abc") << QByteArray("abc") << QByteArray("") << QByteArray();
     QTest::newRow("case counts") << QByteArray("aA") << QByteArray("a") << QByteArray("b") << QByteArray("bA");
+    QTest::newRow("dense byte, longer") << QByteArray("aXaXa") << QByteArray("a") << QByteArray("bb")
+                                        << QByteArray("bbXbbXbb");
+    QTest::newRow("sparse byte, longer") << QByteArray("a" + QByteArray(40, '-') + "a") << QByteArray("a")
+                                         << QByteArray("bb") << QByteArray("bb" + QByteArray(40, '-') + "bb");
+    QTest::newRow("shorter, compacted") << QByteArray("abcabcab") << QByteArray("bc") << QByteArray("Z")
+                                        << QByteArray("aZaZab");
+    QTest::newRow("same length") << QByteArray("abcabc") << QByteArray("ca") << QByteArray("XY")
+                                 << QByteArray("abXYbc");
+    const QByteArray longFind("0123456789abcdefghij");
+    QTest::newRow("long find") << QByteArray("x" + longFind + "y" + longFind + longFind.left(19)) << longFind
+                               << QByteArray("1") << QByteArray("x1y1" + longFind.left(19));
+    QTest::newRow("long find, longer") << QByteArray("a" + longFind) << longFind << QByteArray(30, '=')
+                                       << QByteArray("a" + QByteArray(30, '='));
 }
 
 void TstUtStringUtil::replaceAll()
