@@ -4,30 +4,6 @@
 #include "keltrix/trimtext.h"
 #include "keltrix/wholeword.h"
 
-#include <climits>
-
-namespace keltrix {
-
-std::string_view trimmed(std::string_view text, std::string_view chars, bool fromLeft, bool fromRight)
-{
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    if (fromLeft) {
-        begin = text.find_first_not_of(chars);
-        if (begin == std::string_view::npos)
-            return std::string_view();
-    }
-    if (fromRight) {
-        const std::size_t last = text.find_last_not_of(chars);
-        if (last == std::string_view::npos)
-            return std::string_view();
-        end = last + 1;
-    }
-    return text.substr(begin, end - begin);
-}
-
-} // namespace keltrix
-
 namespace {
 
 bool isSeparatorForFullWords(char c)
@@ -63,8 +39,7 @@ unsigned long long CountToken(const std::string& text, const std::string& token)
 
 int FindFullWords(const std::string& text, const std::string& word)
 {
-    const std::size_t hit = keltrix::findWholeWord(text, word, isSeparatorForFullWords);
-    return hit == std::string::npos || hit > static_cast<std::size_t>(INT_MAX) ? -1 : static_cast<int>(hit);
+    return keltrix::asIntPosition(keltrix::findWholeWord(text, word, isSeparatorForFullWords));
 }
 
 void Trim(std::string& text, const std::string& chars)

@@ -8,19 +8,11 @@
 #include "keltrix/trimtext.h"
 #include "keltrix/wholeword.h"
 
-#include <climits>
 #include <cstring>
 
 namespace {
 
 constexpr std::string_view kTrimBytes(" \t\r\n", 4);
-
-int asPosition(std::size_t position)
-{
-    return position == std::string::npos || position > static_cast<std::size_t>(INT_MAX)
-               ? -1
-               : static_cast<int>(position);
-}
 
 // The searched range of find_substr: [start, start + count) when start lies inside the text, else all of it.
 std::string searchRange(const std::string& text, int start, int count)
@@ -85,14 +77,14 @@ int find_substr(const std::string& text, const std::string& pattern, bool matchC
         if (keltrix::searchRegex(pattern, range, match) != keltrix::RegexOutcome::Match)
             return -1;
         if (wholeWord)
-            return asPosition(wholeWordIn(range, match));
-        return asPosition(keltrix::findBytes(range, match, 0));
+            return keltrix::asIntPosition(wholeWordIn(range, match));
+        return keltrix::asIntPosition(keltrix::findBytes(range, match, 0));
     }
     if (wholeWord)
-        return asPosition(wholeWordIn(range, word));
+        return keltrix::asIntPosition(wholeWordIn(range, word));
     if (range.size() < word.size())
         return -1;
-    return asPosition(keltrix::findBytes(range, word, 0));
+    return keltrix::asIntPosition(keltrix::findBytes(range, word, 0));
 }
 
 unsigned long long find_substr_no_case(const std::string& text, const std::string& pattern)
@@ -125,12 +117,12 @@ std::string get_reverse_mark_right(const std::string& text, char mark)
 
 int index_of_str(const std::string& text, char c)
 {
-    return asPosition(text.find(c));
+    return keltrix::asIntPosition(text.find(c));
 }
 
 int reverse_index_of_str(const std::string& text, char c)
 {
-    return asPosition(text.rfind(c));
+    return keltrix::asIntPosition(text.rfind(c));
 }
 
 std::string replace(const std::string& text, const std::string& find, const std::string& replacement)
