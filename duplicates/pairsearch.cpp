@@ -1,0 +1,263 @@
+#include "duplicates/pairsearch.h"
+
+#include "core/types/parallelfor.h"
+
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+
+namespace vexalo::dupdetect {
+namespace {
+
+// Mismatching bits of a and b, or some count above bound once the running count passes it. The
+// first `head` words are summed without a test: for unrelated hashes the bound is rarely passed
+// before, so the branch stays predictable.
+#if defined(__GNUC__)
+#define VX_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define VX_ALWAYS_INLINE inline
+#endif
+
+struct Bound {
+    int words = 0;
+    int head = 0;
+    int maxMismatches = 0;  // a pair is kept while its mismatches stay at or below this
+};
+
+VX_ALWAYS_INLINE int mismatches(const quint64* a, const quint64* b, const Bound& bound)
+{
+    int m = 0;
+    int w = 0;
+    for (; w < bound.head; ++w)
+        m += __builtin_popcountll(a[w] ^ b[w]);
+    if (m > bound.maxMismatches)
+        return m;
+    for (; w < bound.words; ++w) {
+        m += __builtin_popcountll(a[w] ^ b[w]);
+        if (m > bound.maxMismatches)
+            return m;
+    }
+    return m;
+}
+
+// Words to sum before the first test: the fewest whose expected mismatches between unrelated
+// hashes (half the bits) lie a few deviations above the bound.
+int headWords(int length, int words, int maxMismatches)
+{
+    for (int k = 1; k < words; ++k) {
+        const double bits = std::min(64.0 * k, double(length));
+        if (bits / 2 - 3 * std::sqrt(bits / 4) > maxMismatches)
+            return k;
+    }
+    return words;
+}
+
+Bound boundFor(int length, int thresholdPercent)
+{
+    Bound b;
+    b.words = (length + 63) / 64;
+    b.maxMismatches = length - leastEqualCount(length, thresholdPercent);
+    b.head = headWords(length, b.words, b.maxMismatches);
+    return b;
+}
+
+struct WithinRows {
+    const PackedHashes* hashes;
+    Bound bound;
+};
+
+VX_ALWAYS_INLINE void withinRowBody(const WithinRows& s, int i, QVector<HashPairHit>& hits)
+{
+    const PackedHashes& h = *s.hashes;
+    const quint64* a = h.hash(i);
+    for (int j = h.size() - 1; j > i; --j) {
+        const int m = mismatches(a, h.hash(j), s.bound);
+        if (m <= s.bound.maxMismatches)
+            hits.append({i, j, h.length() - m});
+    }
+}
+
+void withinRowGeneric(const WithinRows& s, int i, QVector<HashPairHit>& hits)
+{
+    withinRowBody(s, i, hits);
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+__attribute__((target("popcnt"))) void withinRowPopcnt(const WithinRows& s, int i, QVector<HashPairHit>& hits)
+{
+    withinRowBody(s, i, hits);
+}
+#endif
+
+struct AcrossRows {
+    const PackedHashes* left;
+    const PackedHashes* right;
+    Bound bound;
+};
+
+VX_ALWAYS_INLINE void acrossRowBody(const AcrossRows& s, int i, QVector<HashPairHit>& hits)
+{
+    const quint64* a = s.left->hash(i);
+    for (int j = s.right->size() - 1; j >= 0; --j) {
+        const int m = mismatches(a, s.right->hash(j), s.bound);
+        if (m <= s.bound.maxMismatches)
+            hits.append({i, j, s.left->length() - m});
+    }
+}
+
+void acrossRowGeneric(const AcrossRows& s, int i, QVector<HashPairHit>& hits)
+{
+    acrossRowBody(s, i, hits);
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+__attribute__((target("popcnt"))) void acrossRowPopcnt(const AcrossRows& s, int i, QVector<HashPairHit>& hits)
+{
+    acrossRowBody(s, i, hits);
+}
+#endif
+
+bool cpuHasPopcnt()
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    static const bool has = __builtin_cpu_supports("popcnt");
+    return has;
+#else
+    return false;
+#endif
+}
+
+// Runs rows [0, rows) split into chunks of about equal work (cost(row)), in parallel, and joins
+// the hits of the chunks in row order. Empty when stopped.
+template <typename Row, typename Cost>
+QVector<HashPairHit> runRows(int rows, Cost cost, const StopToken& stop, Row row)
+{
+    QVector<HashPairHit> joined;
+    if (rows <= 0)
+        return joined;
+    double total = 0;
+    for (int r = 0; r < rows; ++r)
+        total += cost(r);
+    const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    const int wanted = std::max(1, std::min(rows, threads * 64));
+    QVector<int> starts{0};
+    double done = 0;
+    for (int r = 0; r < rows; ++r) {
+        done += cost(r);
+        if (done >= total * starts.size() / wanted && r + 1 < rows)
+            starts.append(r + 1);
+    }
+    starts.append(rows);
+    const int chunks = starts.size() - 1;
+    std::vector<QVector<HashPairHit>> parts(static_cast<size_t>(chunks));
+    std::atomic<bool> stopped{false};
+    parallelFor(chunks, [&](int c) {
+        QVector<HashPairHit>& hits = parts[size_t(c)];
+        for (int r = starts[c]; r < starts[c + 1]; ++r) {
+            if (stopRequested(stop)) {
+                stopped = true;
+                return;
+            }
+            row(r, hits);
+        }
+    });
+    if (stopped || stopRequested(stop))
+        return joined;
+    int count = 0;
+    for (const auto& p : parts)
+        count += p.size();
+    joined.reserve(count);
+    for (const auto& p : parts)
+        joined += p;
+    return joined;
+}
+
+// Whether hash x of `set` reaches the threshold against any exclusion; worked out on first ask.
+class ExclusionMemo {
+public:
+    ExclusionMemo(const PackedHashes& set, const PackedHashes& exclusions, const Bound& bound)
+        : m_set(set), m_exclusions(exclusions), m_bound(bound), m_state(size_t(set.size()))
+    {
+    }
+
+    bool excluded(int x)
+    {
+        if (m_exclusions.size() == 0)
+            return false;
+        signed char s = m_state[size_t(x)];
+        if (s == 0) {
+            s = 2;
+            for (int e = 0; e < m_exclusions.size(); ++e) {
+                if (mismatches(m_set.hash(x), m_exclusions.hash(e), m_bound) <= m_bound.maxMismatches) {
+                    s = 1;
+                    break;
+                }
+            }
+            m_state[size_t(x)] = s;
+        }
+        return s == 1;
+    }
+
+private:
+    const PackedHashes& m_set;
+    const PackedHashes& m_exclusions;
+    Bound m_bound;
+    std::vector<signed char> m_state;  // 0 unknown, 1 excluded, 2 not
+};
+
+} // namespace
+
+QVector<HashPairHit> searchPairsWithin(const PackedHashes& hashes, int thresholdPercent, const StopToken& stop)
+{
+    const int n = hashes.size();
+    if (n < 2 || hashes.length() == 0)
+        return {};
+    const WithinRows s{&hashes, boundFor(hashes.length(), thresholdPercent)};
+    if (s.bound.maxMismatches < 0)
+        return {};
+    const auto cost = [n](int i) { return double(n - 1 - i) + 1; };
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (cpuHasPopcnt())
+        return runRows(n - 1, cost, stop, [&](int i, QVector<HashPairHit>& hits) { withinRowPopcnt(s, i, hits); });
+#endif
+    return runRows(n - 1, cost, stop, [&](int i, QVector<HashPairHit>& hits) { withinRowGeneric(s, i, hits); });
+}
+
+QVector<HashPairHit> searchPairsAcross(const PackedHashes& left, const PackedHashes& right,
+                                       const PackedHashes& exclusions, int thresholdPercent, const StopToken& stop)
+{
+    if (left.size() == 0 || right.size() == 0 || left.length() == 0)
+        return {};
+    Q_ASSERT(right.length() == left.length());
+    Q_ASSERT(exclusions.size() == 0 || exclusions.length() == left.length());
+    const AcrossRows s{&left, &right, boundFor(left.length(), thresholdPercent)};
+    if (s.bound.maxMismatches < 0)
+        return {};
+    const int rows = left.size();
+    const auto cost = [&](int) { return double(right.size()) + 1; };
+    // Row r of the scan is left hash rows - 1 - r.
+    QVector<HashPairHit> hits;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (cpuHasPopcnt())
+        hits = runRows(rows, cost, stop, [&](int r, QVector<HashPairHit>& out) { acrossRowPopcnt(s, rows - 1 - r, out); });
+    else
+#endif
+        hits = runRows(rows, cost, stop, [&](int r, QVector<HashPairHit>& out) { acrossRowGeneric(s, rows - 1 - r, out); });
+    if (exclusions.size() == 0 || hits.isEmpty())
+        return hits;
+    ExclusionMemo leftMemo(left, exclusions, s.bound);
+    ExclusionMemo rightMemo(right, exclusions, s.bound);
+    QVector<HashPairHit> kept;
+    for (const HashPairHit& hit : qAsConst(hits)) {
+        if (stopRequested(stop))
+            return {};
+        if (!leftMemo.excluded(hit.a) && !rightMemo.excluded(hit.b))
+            kept.append(hit);
+    }
+    return kept;
+}
+
+} // namespace vexalo::dupdetect
