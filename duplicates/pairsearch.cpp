@@ -64,31 +64,63 @@ Bound boundFor(int length, int thresholdPercent)
     return b;
 }
 
+// Rows of the scan are taken four at a time, so that each hash of the inner loop is loaded once
+// for four comparisons; each row keeps its own hits, joined in row order.
+constexpr int kBlock = 4;
+
+// Compares the hashes a[0..K) with h's hashes from jHigh down to jLow.
+template <int K>
+VX_ALWAYS_INLINE void scanDown(const quint64* const* a, const int* row, const PackedHashes& h, int jHigh, int jLow,
+                               const Bound& bound, QVector<HashPairHit>* out)
+{
+    for (int j = jHigh; j >= jLow; --j) {
+        const quint64* b = h.hash(j);
+        for (int k = 0; k < K; ++k) {
+            const int m = mismatches(a[k], b, bound);
+            if (m <= bound.maxMismatches)
+                out[k].append({row[k], j, h.length() - m});
+        }
+    }
+}
+
 struct WithinRows {
     const PackedHashes* hashes;
     Bound bound;
 };
 
-VX_ALWAYS_INLINE void withinRowBody(const WithinRows& s, int i, QVector<HashPairHit>& hits)
+// Rows i0 .. i0 + 3 (those below n - 1): hash i against j from the last down to i + 1.
+VX_ALWAYS_INLINE void withinBlockBody(const WithinRows& s, int block, QVector<HashPairHit>& hits)
 {
     const PackedHashes& h = *s.hashes;
-    const quint64* a = h.hash(i);
-    for (int j = h.size() - 1; j > i; --j) {
-        const int m = mismatches(a, h.hash(j), s.bound);
-        if (m <= s.bound.maxMismatches)
-            hits.append({i, j, h.length() - m});
+    const int n = h.size();
+    const int i0 = block * kBlock;
+    const int rows = std::min(kBlock, n - 1 - i0);
+    QVector<HashPairHit> local[kBlock];
+    int row[kBlock];
+    const quint64* a[kBlock];
+    for (int k = 0; k < rows; ++k) {
+        row[k] = i0 + k;
+        a[k] = h.hash(i0 + k);
     }
+    // A full block shares the hashes below it; the triangle inside it goes row by row.
+    if (rows == kBlock)
+        scanDown<kBlock>(a, row, h, n - 1, i0 + kBlock, s.bound, local);
+    const int high = rows == kBlock ? i0 + kBlock - 1 : n - 1;
+    for (int k = 0; k < rows; ++k)
+        scanDown<1>(a + k, row + k, h, high, i0 + k + 1, s.bound, local + k);
+    for (int k = 0; k < rows; ++k)
+        hits += local[k];
 }
 
-void withinRowGeneric(const WithinRows& s, int i, QVector<HashPairHit>& hits)
+void withinBlockGeneric(const WithinRows& s, int block, QVector<HashPairHit>& hits)
 {
-    withinRowBody(s, i, hits);
+    withinBlockBody(s, block, hits);
 }
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-__attribute__((target("popcnt"))) void withinRowPopcnt(const WithinRows& s, int i, QVector<HashPairHit>& hits)
+__attribute__((target("popcnt"))) void withinBlockPopcnt(const WithinRows& s, int block, QVector<HashPairHit>& hits)
 {
-    withinRowBody(s, i, hits);
+    withinBlockBody(s, block, hits);
 }
 #endif
 
@@ -98,25 +130,39 @@ struct AcrossRows {
     Bound bound;
 };
 
-VX_ALWAYS_INLINE void acrossRowBody(const AcrossRows& s, int i, QVector<HashPairHit>& hits)
+// Scan rows 4 * block .. + 3, row r being left hash size - 1 - r, against every right hash from
+// the last to the first.
+VX_ALWAYS_INLINE void acrossBlockBody(const AcrossRows& s, int block, QVector<HashPairHit>& hits)
 {
-    const quint64* a = s.left->hash(i);
-    for (int j = s.right->size() - 1; j >= 0; --j) {
-        const int m = mismatches(a, s.right->hash(j), s.bound);
-        if (m <= s.bound.maxMismatches)
-            hits.append({i, j, s.left->length() - m});
+    const int count = s.left->size();
+    const int r0 = block * kBlock;
+    const int rows = std::min(kBlock, count - r0);
+    QVector<HashPairHit> local[kBlock];
+    int row[kBlock];
+    const quint64* a[kBlock];
+    for (int k = 0; k < rows; ++k) {
+        row[k] = count - 1 - (r0 + k);
+        a[k] = s.left->hash(row[k]);
     }
+    if (rows == kBlock) {
+        scanDown<kBlock>(a, row, *s.right, s.right->size() - 1, 0, s.bound, local);
+    } else {
+        for (int k = 0; k < rows; ++k)
+            scanDown<1>(a + k, row + k, *s.right, s.right->size() - 1, 0, s.bound, local + k);
+    }
+    for (int k = 0; k < rows; ++k)
+        hits += local[k];
 }
 
-void acrossRowGeneric(const AcrossRows& s, int i, QVector<HashPairHit>& hits)
+void acrossBlockGeneric(const AcrossRows& s, int block, QVector<HashPairHit>& hits)
 {
-    acrossRowBody(s, i, hits);
+    acrossBlockBody(s, block, hits);
 }
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-__attribute__((target("popcnt"))) void acrossRowPopcnt(const AcrossRows& s, int i, QVector<HashPairHit>& hits)
+__attribute__((target("popcnt"))) void acrossBlockPopcnt(const AcrossRows& s, int block, QVector<HashPairHit>& hits)
 {
-    acrossRowBody(s, i, hits);
+    acrossBlockBody(s, block, hits);
 }
 #endif
 
@@ -130,8 +176,8 @@ bool cpuHasPopcnt()
 #endif
 }
 
-// Runs rows [0, rows) split into chunks of about equal work (cost(row)), in parallel, and joins
-// the hits of the chunks in row order. Empty when stopped.
+// Runs rows [0, rows) (here: blocks of scan rows) split into chunks of about equal work
+// (cost(row)), in parallel, and joins the hits of the chunks in row order. Empty when stopped.
 template <typename Row, typename Cost>
 QVector<HashPairHit> runRows(int rows, Cost cost, const StopToken& stop, Row row)
 {
@@ -218,12 +264,13 @@ QVector<HashPairHit> searchPairsWithin(const PackedHashes& hashes, int threshold
     const WithinRows s{&hashes, boundFor(hashes.length(), thresholdPercent)};
     if (s.bound.maxMismatches < 0)
         return {};
-    const auto cost = [n](int i) { return double(n - 1 - i) + 1; };
+    const int blocks = (n - 1 + kBlock - 1) / kBlock;
+    const auto cost = [n](int b) { return double(n - b * kBlock) + 1; };
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     if (cpuHasPopcnt())
-        return runRows(n - 1, cost, stop, [&](int i, QVector<HashPairHit>& hits) { withinRowPopcnt(s, i, hits); });
+        return runRows(blocks, cost, stop, [&](int b, QVector<HashPairHit>& hits) { withinBlockPopcnt(s, b, hits); });
 #endif
-    return runRows(n - 1, cost, stop, [&](int i, QVector<HashPairHit>& hits) { withinRowGeneric(s, i, hits); });
+    return runRows(blocks, cost, stop, [&](int b, QVector<HashPairHit>& hits) { withinBlockGeneric(s, b, hits); });
 }
 
 QVector<HashPairHit> searchPairsAcross(const PackedHashes& left, const PackedHashes& right,
@@ -236,16 +283,15 @@ QVector<HashPairHit> searchPairsAcross(const PackedHashes& left, const PackedHas
     const AcrossRows s{&left, &right, boundFor(left.length(), thresholdPercent)};
     if (s.bound.maxMismatches < 0)
         return {};
-    const int rows = left.size();
+    const int blocks = (left.size() + kBlock - 1) / kBlock;
     const auto cost = [&](int) { return double(right.size()) + 1; };
-    // Row r of the scan is left hash rows - 1 - r.
     QVector<HashPairHit> hits;
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     if (cpuHasPopcnt())
-        hits = runRows(rows, cost, stop, [&](int r, QVector<HashPairHit>& out) { acrossRowPopcnt(s, rows - 1 - r, out); });
+        hits = runRows(blocks, cost, stop, [&](int b, QVector<HashPairHit>& out) { acrossBlockPopcnt(s, b, out); });
     else
 #endif
-        hits = runRows(rows, cost, stop, [&](int r, QVector<HashPairHit>& out) { acrossRowGeneric(s, rows - 1 - r, out); });
+        hits = runRows(blocks, cost, stop, [&](int b, QVector<HashPairHit>& out) { acrossBlockGeneric(s, b, out); });
     if (exclusions.size() == 0 || hits.isEmpty())
         return hits;
     ExclusionMemo leftMemo(left, exclusions, s.bound);
