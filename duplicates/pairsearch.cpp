@@ -8,18 +8,27 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#if defined(_MSC_VER)
+#include <intrin.h>
+#endif
 
 namespace vexalo::dupdetect {
 namespace {
 
-// Mismatching bits of a and b, or some count above bound once the running count passes it. The
-// first `head` words are summed without a test: for unrelated hashes the bound is rarely passed
-// before, so the branch stays predictable.
 #if defined(__GNUC__)
 #define VX_ALWAYS_INLINE inline __attribute__((always_inline))
 #else
 #define VX_ALWAYS_INLINE inline
 #endif
+
+VX_ALWAYS_INLINE int popcount(quint64 w)
+{
+#if defined(_MSC_VER)
+    return int(__popcnt64(w));
+#else
+    return __builtin_popcountll(w);
+#endif
+}
 
 struct Bound {
     int words = 0;
@@ -27,16 +36,19 @@ struct Bound {
     int maxMismatches = 0;  // a pair is kept while its mismatches stay at or below this
 };
 
+// Mismatching bits of a and b, or some count above the bound once the running count passes it.
+// The first `head` words are summed without a test: for unrelated hashes the bound is rarely
+// passed before, so the branch stays predictable.
 VX_ALWAYS_INLINE int mismatches(const quint64* a, const quint64* b, const Bound& bound)
 {
     int m = 0;
     int w = 0;
     for (; w < bound.head; ++w)
-        m += __builtin_popcountll(a[w] ^ b[w]);
+        m += popcount(a[w] ^ b[w]);
     if (m > bound.maxMismatches)
         return m;
     for (; w < bound.words; ++w) {
-        m += __builtin_popcountll(a[w] ^ b[w]);
+        m += popcount(a[w] ^ b[w]);
         if (m > bound.maxMismatches)
             return m;
     }
@@ -112,18 +124,6 @@ VX_ALWAYS_INLINE void withinBlockBody(const WithinRows& s, int block, QVector<Ha
         hits += local[k];
 }
 
-void withinBlockGeneric(const WithinRows& s, int block, QVector<HashPairHit>& hits)
-{
-    withinBlockBody(s, block, hits);
-}
-
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-__attribute__((target("popcnt"))) void withinBlockPopcnt(const WithinRows& s, int block, QVector<HashPairHit>& hits)
-{
-    withinBlockBody(s, block, hits);
-}
-#endif
-
 struct AcrossRows {
     const PackedHashes* left;
     const PackedHashes* right;
@@ -154,18 +154,6 @@ VX_ALWAYS_INLINE void acrossBlockBody(const AcrossRows& s, int block, QVector<Ha
         hits += local[k];
 }
 
-void acrossBlockGeneric(const AcrossRows& s, int block, QVector<HashPairHit>& hits)
-{
-    acrossBlockBody(s, block, hits);
-}
-
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-__attribute__((target("popcnt"))) void acrossBlockPopcnt(const AcrossRows& s, int block, QVector<HashPairHit>& hits)
-{
-    acrossBlockBody(s, block, hits);
-}
-#endif
-
 bool cpuHasPopcnt()
 {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -175,6 +163,22 @@ bool cpuHasPopcnt()
     return false;
 #endif
 }
+
+// One block of the scan through Body, compiled once for the CPU's popcount instruction and once
+// without it.
+template <typename Rows, void (*Body)(const Rows&, int, QVector<HashPairHit>&)>
+void blockGeneric(const Rows& s, int block, QVector<HashPairHit>& hits)
+{
+    Body(s, block, hits);
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+template <typename Rows, void (*Body)(const Rows&, int, QVector<HashPairHit>&)>
+__attribute__((target("popcnt"))) void blockPopcnt(const Rows& s, int block, QVector<HashPairHit>& hits)
+{
+    Body(s, block, hits);
+}
+#endif
 
 // Runs rows [0, rows) (here: blocks of scan rows) split into chunks of about equal work
 // (cost(row)), in parallel, and joins the hits of the chunks in row order. Empty when stopped.
@@ -219,6 +223,16 @@ QVector<HashPairHit> runRows(int rows, Cost cost, const StopToken& stop, Row row
     for (const auto& p : parts)
         joined += p;
     return joined;
+}
+
+template <typename Rows, void (*Body)(const Rows&, int, QVector<HashPairHit>&), typename Cost>
+QVector<HashPairHit> searchBlocks(const Rows& s, int blocks, Cost cost, const StopToken& stop)
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (cpuHasPopcnt())
+        return runRows(blocks, cost, stop, [&](int b, QVector<HashPairHit>& hits) { blockPopcnt<Rows, Body>(s, b, hits); });
+#endif
+    return runRows(blocks, cost, stop, [&](int b, QVector<HashPairHit>& hits) { blockGeneric<Rows, Body>(s, b, hits); });
 }
 
 // Whether hash x of `set` reaches the threshold against any exclusion; worked out on first ask.
@@ -266,11 +280,7 @@ QVector<HashPairHit> searchPairsWithin(const PackedHashes& hashes, int threshold
         return {};
     const int blocks = (n - 1 + kBlock - 1) / kBlock;
     const auto cost = [n](int b) { return double(n - b * kBlock) + 1; };
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    if (cpuHasPopcnt())
-        return runRows(blocks, cost, stop, [&](int b, QVector<HashPairHit>& hits) { withinBlockPopcnt(s, b, hits); });
-#endif
-    return runRows(blocks, cost, stop, [&](int b, QVector<HashPairHit>& hits) { withinBlockGeneric(s, b, hits); });
+    return searchBlocks<WithinRows, withinBlockBody>(s, blocks, cost, stop);
 }
 
 QVector<HashPairHit> searchPairsAcross(const PackedHashes& left, const PackedHashes& right,
@@ -285,13 +295,7 @@ QVector<HashPairHit> searchPairsAcross(const PackedHashes& left, const PackedHas
         return {};
     const int blocks = (left.size() + kBlock - 1) / kBlock;
     const auto cost = [&](int) { return double(right.size()) + 1; };
-    QVector<HashPairHit> hits;
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    if (cpuHasPopcnt())
-        hits = runRows(blocks, cost, stop, [&](int b, QVector<HashPairHit>& out) { acrossBlockPopcnt(s, b, out); });
-    else
-#endif
-        hits = runRows(blocks, cost, stop, [&](int b, QVector<HashPairHit>& out) { acrossBlockGeneric(s, b, out); });
+    const QVector<HashPairHit> hits = searchBlocks<AcrossRows, acrossBlockBody>(s, blocks, cost, stop);
     if (exclusions.size() == 0 || hits.isEmpty())
         return hits;
     ExclusionMemo leftMemo(left, exclusions, s.bound);

@@ -1,5 +1,6 @@
 #include "duplicates/configfile.h"
 #include "duplicates/textfile.h"
+#include "python.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,13 +30,6 @@ QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString python()
-{
-    // Debian's interpreter first: the one the set-up installs packages for.
-    QString p = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-    return p.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("python3")) : p;
 }
 
 } // namespace
@@ -77,7 +71,7 @@ private slots:
     // Python's json module reads the file (byte-order mark included) to the same lists, members in order.
     void pythonReadsTheFile()
     {
-        const QString py = python();
+        const QString py = debianPython();
         if (py.isEmpty())
             QFAIL("python3 is missing (scripts/setup.sh installs it)");
         QTemporaryDir dir;

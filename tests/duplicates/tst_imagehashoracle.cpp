@@ -1,4 +1,5 @@
 #include "duplicates/imagehash.h"
+#include "python.h"
 
 #include <QDir>
 #include <QProcess>
@@ -15,9 +16,7 @@ class TestImageHashOracle : public QObject {
 private slots:
     void agreesWithPython()
     {
-        QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-        if (python.isEmpty())
-            python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        const QString python = debianPython();
         if (python.isEmpty())
             QFAIL("python3 is missing (scripts/setup.sh installs it with python3-numpy and python3-pil)");
         const QDir exact(QStringLiteral(VEXALO_TEST_DATA_DIR "/images/exact"));
