@@ -299,6 +299,10 @@ IniValue iniParseValue(std::string_view raw)
 
     if (isList) {
         value.list.push_back(current);
+        for (WString& item : value.list) {
+            if (startsWith(item, u"@@"))
+                item.erase(0, 1);
+        }
         value.kind = IniValue::Kind::StringList;
         return value;
     }
@@ -428,7 +432,11 @@ void IniDocument::setString(const WString& key, const WString& text)
     bool found = false;
     for (auto it = m_lines.rbegin(); it != m_lines.rend(); ++it) {
         if (it->kind == LineKind::Entry && it->key == key) {
-            m_bytes.replace(it->equals + 1, it->end - it->equals - 1, escaped);
+            // Blanks before a trailing comment stay with the comment.
+            size_t end = it->end;
+            while (end > it->equals + 1 && (m_bytes[end - 1] == ' ' || m_bytes[end - 1] == '\t'))
+                --end;
+            m_bytes.replace(it->equals + 1, end - it->equals - 1, escaped);
             found = true;
         }
     }

@@ -227,30 +227,35 @@ private slots:
     void lookupFallBacks_data()
     {
         QTest::addColumn<QByteArray>("pathFile"); // "<none>": no file
-        QTest::addColumn<bool>("setting");
-        QTest::addColumn<bool>("beside");
+        QTest::addColumn<QString>("setting"); // "", "fake", or the fake's path made this many units long
         QTest::addColumn<QString>("started"); // "fake" or "beside"
-        QTest::newRow("blank pointer file, setting") << QByteArray(" \r\n") << true << true << "fake";
-        QTest::newRow("setting") << QByteArray("<none>") << true << true << "fake";
-        QTest::newRow("beside the adaptor") << QByteArray("<none>") << false << true << "beside";
+        QTest::newRow("blank pointer file, setting") << QByteArray(" \r\n") << "fake" << "fake";
+        QTest::newRow("setting") << QByteArray("<none>") << "fake" << "fake";
+        QTest::newRow("beside the adaptor") << QByteArray("<none>") << "" << "beside";
+        // 520 units leave no room for the NUL in the adaptor's buffer: not used, never cut.
+        QTest::newRow("setting of 519 units") << QByteArray("<none>") << "519" << "fake";
+        QTest::newRow("setting of 520 units") << QByteArray("<none>") << "520" << "beside";
     }
     void lookupFallBacks()
     {
         QFETCH(QByteArray, pathFile);
-        QFETCH(bool, setting);
-        QFETCH(bool, beside);
+        QFETCH(QString, setting);
         QFETCH(QString, started);
         const QString shim = installAs(QStringLiteral("TortoiseGitMerge"));
         if (pathFile != "<none>")
             pointTo(pathFile);
-        if (setting)
-            QSettings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo")).setValue(QStringLiteral("shell/appPath"), m_fake);
+        // A long value names the fake too, with its first slash repeated.
+        const int units = setting.toInt();
+        const QString value = units > 0 ? QString(units + 1 - m_fake.size(), QLatin1Char('/')) + m_fake.mid(1) : m_fake;
+        QVERIFY(units == 0 || (value.size() == units && QFileInfo(value).isExecutable()));
+        if (!setting.isEmpty())
+            QSettings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo")).setValue(QStringLiteral("shell/appPath"), value);
         const QString besidePath = m_install + QStringLiteral("/vexalo");
-        if (beside)
-            QVERIFY(QFile::copy(m_fake, besidePath));
+        QVERIFY(QFile::copy(m_fake, besidePath));
         QCOMPARE(runShim(shim, {QStringLiteral("/base:-")}), 0);
         const QJsonObject record = takeRecord();
-        QCOMPARE(record.value("program").toString(), started == QLatin1String("fake") ? m_fake : besidePath);
+        const QString fake = units > 0 ? value : m_fake;
+        QCOMPARE(record.value("program").toString(), started == QLatin1String("fake") ? fake : besidePath);
         QCOMPARE(strings(record.value("argv")), QStringList{"/base:-"});
     }
 
