@@ -14,21 +14,6 @@
 namespace win32emu {
 namespace {
 
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool copyContent(int in, int out)
 {
     // copy_file_range lets the file system share or clone blocks; the plain loop covers the rest.
@@ -98,6 +83,21 @@ std::string environment(const char* name)
 }
 
 } // namespace
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
 
 bool isPathSeparator(char16_t c)
 {

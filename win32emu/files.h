@@ -10,6 +10,8 @@
 namespace win32emu {
 
 bool isPathSeparator(char16_t c);
+// Writes all bytes, resuming after interruptions; false on an error.
+bool writeAll(int fd, const char* data, size_t size);
 std::string toNative(const WString& path);
 WString fromNative(const std::string& path);
 

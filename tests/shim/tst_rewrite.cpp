@@ -35,18 +35,30 @@ struct RecordingFiles {
 class TestRewrite : public QObject {
     Q_OBJECT
 
-    static QSet<QString> existingFiles()
+    // Runs one rewrite on the row's arguments and compares its output and its copies.
+    static void verifyRewrite(WString (*rewrite)(const WString&, const ShimFiles&))
     {
-        return {"/w/a b.txt", "/w/m.txt", "/w/x.txt", "/r1/pic.png", "/r2/pic.png", "/p/fix.patch", "-", "rel.png",
-                "/w/cjk 文件.txt"};
+        QFETCH(QString, args);
+        QFETCH(QString, output);
+        QFETCH(QStringList, calls);
+        RecordingFiles recorder;
+        recorder.existing = {"/w/a b.txt", "/w/m.txt",  "/w/x.txt", "/r1/pic.png",     "/r2/pic.png",
+                             "/p/fix.patch", "-", "rel.png", "/w/cjk 文件.txt"};
+        QCOMPARE(q(rewrite(w(args), recorder.files())), output);
+        QCOMPARE(recorder.calls, calls);
+    }
+
+    static void addColumns()
+    {
+        QTest::addColumn<QString>("args");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QStringList>("calls");
     }
 
 private slots:
     void rewriteDefault_data()
     {
-        QTest::addColumn<QString>("args");
-        QTest::addColumn<QString>("output");
-        QTest::addColumn<QStringList>("calls");
+        addColumns();
         QTest::newRow("quoted base, unquoted mine")
             << " /base:\"/w/a b.txt\" /mine:/w/m.txt /basename:\"A B\""
             << " /base:\"T/base/a b.txt\" /mine:T/mine_1/m.txt /basename:\"A B\""
@@ -77,22 +89,11 @@ private slots:
                                      << QStringList{"/w/cjk 文件.txt|base|0"};
         QTest::newRow("nothing") << "" << "" << QStringList();
     }
-    void rewriteDefault()
-    {
-        QFETCH(QString, args);
-        QFETCH(QString, output);
-        QFETCH(QStringList, calls);
-        RecordingFiles recorder;
-        recorder.existing = existingFiles();
-        QCOMPARE(q(RewriteDefaultArgs(w(args), recorder.files())), output);
-        QCOMPARE(recorder.calls, calls);
-    }
+    void rewriteDefault() { verifyRewrite(RewriteDefaultArgs); }
 
     void rewriteImage_data()
     {
-        QTest::addColumn<QString>("args");
-        QTest::addColumn<QString>("output");
-        QTest::addColumn<QStringList>("calls");
+        addColumns();
         QTest::newRow("left and right, positional ignored")
             << " /right:/r2/pic.png /left:/r1/pic.png /r1/pic.png" << "T/left/pic.png T/right/pic.png"
             << QStringList{"/r1/pic.png|left|0", "/r2/pic.png|right|0"};
@@ -105,22 +106,11 @@ private slots:
         QTest::newRow("nothing usable") << " /none.png -x" << " /none.png -x" << QStringList();
         QTest::newRow("empty") << "" << "" << QStringList();
     }
-    void rewriteImage()
-    {
-        QFETCH(QString, args);
-        QFETCH(QString, output);
-        QFETCH(QStringList, calls);
-        RecordingFiles recorder;
-        recorder.existing = existingFiles();
-        QCOMPARE(q(RewriteImageArgs(w(args), recorder.files())), output);
-        QCOMPARE(recorder.calls, calls);
-    }
+    void rewriteImage() { verifyRewrite(RewriteImageArgs); }
 
     void rewritePatch_data()
     {
-        QTest::addColumn<QString>("args");
-        QTest::addColumn<QString>("output");
-        QTest::addColumn<QStringList>("calls");
+        addColumns();
         QTest::newRow("diff only") << " /diff:/p/fix.patch /title:x" << "/diff:T/diff/fix.patch /patchpath:/p"
                                    << QStringList{"/p/fix.patch|diff|0"};
         QTest::newRow("diff and patch path") << " /patchpath:\"/w c\" /diff:/p/fix.patch"
@@ -133,16 +123,7 @@ private slots:
                                                            << QStringList{"rel.png|diff|0"};
         QTest::newRow("nothing") << " /title:x /none" << " /title:x /none" << QStringList();
     }
-    void rewritePatch()
-    {
-        QFETCH(QString, args);
-        QFETCH(QString, output);
-        QFETCH(QStringList, calls);
-        RecordingFiles recorder;
-        recorder.existing = existingFiles();
-        QCOMPARE(q(RewritePatchArgs(w(args), recorder.files())), output);
-        QCOMPARE(recorder.calls, calls);
-    }
+    void rewritePatch() { verifyRewrite(RewritePatchArgs); }
 };
 
 QTEST_GUILESS_MAIN(TestRewrite)

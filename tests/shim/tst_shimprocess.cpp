@@ -1,4 +1,5 @@
 #include "shim/shimmarker.h"
+#include "tests/win32emu/testfiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -45,25 +46,6 @@ class TestShimProcess : public QObject {
                "with open(record + '.part', 'w') as f:\n"
                "    json.dump({'program': sys.argv[0], 'argv': sys.argv[1:], 'cwd': os.getcwd(), 'fds': fds}, f)\n"
                "os.replace(record + '.part', record)\n";
-    }
-
-    static void writeFile(const QString& path, const QByteArray& data)
-    {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(data);
-    }
-
-    static QByteArray readFile(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static QByteArray sha256(const QString& path)
-    {
-        return QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256);
     }
 
     QString copiesRoot() const

@@ -1,4 +1,5 @@
 #include "shim/tempcopies.h"
+#include "tests/win32emu/testfiles.h"
 #include "tests/win32emu/wtext.h"
 
 #include <QCryptographicHash>
@@ -23,34 +24,12 @@ class TestTempCopies : public QObject {
     QString m_temp;   // the process's temporary folder
     QString m_outside; // a folder that is not in it
 
-    static QByteArray sha256(const QString& path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return QByteArray();
-        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-    }
-
-    static void writeFile(const QString& path, const QByteArray& data)
-    {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(data);
-    }
-
     static void setAge(const QString& path, time_t seconds)
     {
         struct timespec times[2];
         times[0].tv_sec = times[1].tv_sec = time(nullptr) - seconds;
         times[0].tv_nsec = times[1].tv_nsec = 0;
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
-    }
-
-    static mode_t modeOf(const QString& path)
-    {
-        struct stat st;
-        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(-1);
     }
 
     QString copiesRoot() const

@@ -1,3 +1,4 @@
+#include "tests/win32emu/testfiles.h"
 #include "tests/win32emu/wtext.h"
 #include "win32emu/files.h"
 #include "win32emu/process.h"
@@ -22,25 +23,6 @@ class TestFiles : public QObject {
     QTemporaryDir m_dir;
 
     static std::string native(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-    static void writeFile(const QString& path, const QByteArray& data)
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(data);
-    }
-
-    static QByteArray readFile(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static mode_t modeOf(const QString& path)
-    {
-        struct stat st;
-        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(-1);
-    }
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }

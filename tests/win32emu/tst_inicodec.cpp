@@ -1,3 +1,4 @@
+#include "tests/win32emu/testfiles.h"
 #include "tests/win32emu/wtext.h"
 #include "win32emu/files.h"
 #include "win32emu/inicodec.h"
@@ -20,19 +21,6 @@ class TestIniCodec : public QObject {
 
     // A new file each time: QSettings keeps what it has read of a file in a cache.
     QString newFile() { return m_dir.filePath(QStringLiteral("s%1.ini").arg(++m_files)); }
-
-    static QByteArray readFile(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static void writeFile(const QString& path, const QByteArray& data)
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(data);
-    }
 
     // A value in a form both sides can be compared in.
     static QString describe(const QVariant& v)
