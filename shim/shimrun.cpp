@@ -57,16 +57,24 @@ WString PathFileText(const std::string& bytes)
     return UnquotePathText(win32emu::utf8ToUtf16(bytes));
 }
 
+WString GetModuleDirectory(const WString& ownPath)
+{
+    return GetDirectoryPart(ownPath);
+}
+
+WString ReadPathFile(const WString& path, const ShimEnv& env)
+{
+    std::string bytes;
+    return env.readPathFile(path, &bytes) ? PathFileText(bytes) : WString();
+}
+
 WString FindMainProgram(const WString& folder, const ShimEnv& env)
 {
     // Without a folder of its own the adaptor has nothing beside it to look at.
     if (!folder.empty()) {
-        std::string bytes;
-        if (env.readPathFile(folder + u'/' + pathFileName, &bytes)) {
-            const WString path = PathFileText(bytes);
-            if (!path.empty())
-                return path;
-        }
+        const WString path = ReadPathFile(folder + u'/' + pathFileName, env);
+        if (!path.empty())
+            return path;
     }
     const WString appPath = UnquotePathText(env.readAppPath());
     if (!appPath.empty())
@@ -76,7 +84,7 @@ WString FindMainProgram(const WString& folder, const ShimEnv& env)
 
 int runShim(const ShimEnv& env)
 {
-    const WString folder = GetDirectoryPart(env.ownPath);
+    const WString folder = GetModuleDirectory(env.ownPath);
     const ShimMode mode = GetShimMode(env.ownPath);
     // A cut own path would name another program and another folder: nothing is looked up then.
     const WString program = env.ownPath.empty() ? WString() : FindMainProgram(folder, env);

@@ -34,8 +34,12 @@ extern const WString notFoundText;
 extern const WString startFailedCaption;
 extern const WString startFailedText;
 
+// The folder of the program's own path; empty when there is none.
+WString GetModuleDirectory(const WString& ownPath);
 // The text of a VexaloPath.txt of these bytes: converted from UTF-8, trimmed and unquoted.
 WString PathFileText(const std::string& bytes);
+// The path that a VexaloPath.txt names; empty when it is missing, unreadable, too long or blank.
+WString ReadPathFile(const WString& path, const ShimEnv& env);
 // The main program named beside the adaptor, in the registry, or in the adaptor's own folder.
 WString FindMainProgram(const WString& folder, const ShimEnv& env);
 // One viewer request: look up, rewrite, start. 0 when the main program was started, else 2.
