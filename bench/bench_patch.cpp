@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 void writeBytes(const QString& path, const QByteArray& bytes)
@@ -195,6 +197,69 @@ void BM_ApplyHunks_InMemory_1000Hunks_100kLines(benchmark::State& state)
     }
 }
 
+// 8,000 one-line changes spread over 3M lines, with the hunks of the patch shuffled.
+struct OutOfOrderHunks {
+    vexalo::TextLines original;
+    QVector<vexalo::PatchHunk> hunks;    // shuffled
+    QVector<vexalo::PatchHunk> inOrder;
+};
+
+const OutOfOrderHunks& outOfOrderHunks()
+{
+    static const OutOfOrderHunks d = [] {
+        OutOfOrderHunks o;
+        constexpr int kLines = 3000000;
+        constexpr int kHunks = 8000;
+        o.original.endsWithNewline = true;
+        o.original.lines.reserve(kLines);
+        for (int i = 0; i < kLines; ++i)
+            o.original.lines.append(QStringLiteral("line %1").arg(i));
+        const int step = kLines / kHunks;
+        for (int k = 0; k < kHunks; ++k) {
+            const int changed = k * step + step / 2;
+            vexalo::PatchHunk h;
+            h.oldStart = h.newStart = changed - 2;
+            h.oldCount = h.newCount = 7;
+            for (int i = changed - 3; i <= changed + 3; ++i) {
+                if (i == changed) {
+                    h.lines.append({QLatin1Char('-'), o.original.lines.at(i), false});
+                    h.lines.append({QLatin1Char('+'), QStringLiteral("changed %1").arg(i), false});
+                } else {
+                    h.lines.append({QLatin1Char(' '), o.original.lines.at(i), false});
+                }
+            }
+            o.hunks.append(h);
+        }
+        o.inOrder = o.hunks;
+        QRandomGenerator rng(8000);
+        std::shuffle(o.hunks.begin(), o.hunks.end(), rng);
+        return o;
+    }();
+    return d;
+}
+
+void BM_ApplyHunks_OutOfOrder_8000Hunks_3MLines(benchmark::State& state)
+{
+    const OutOfOrderHunks& d = outOfOrderHunks();
+    for (auto _ : state) {
+        vexalo::TextLines text = d.original;
+        if (!vexalo::applyHunks(d.hunks, &text))
+            state.SkipWithError("the hunks did not fit");
+        benchmark::DoNotOptimize(text);
+    }
+}
+
+void BM_ApplyHunks_InOrder_8000Hunks_3MLines(benchmark::State& state)
+{
+    const OutOfOrderHunks& d = outOfOrderHunks();
+    for (auto _ : state) {
+        vexalo::TextLines text = d.original;
+        if (!vexalo::applyHunks(d.inOrder, &text))
+            state.SkipWithError("the hunks did not fit");
+        benchmark::DoNotOptimize(text);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_ExportFolderPatch_10kFiles_500Changed)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -202,3 +267,5 @@ BENCHMARK(BM_GitDiffNoIndex_10kFiles_500Changed)->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_ApplyPatch_1000Hunks_100kLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GitApply_1000Hunks_100kLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyHunks_InMemory_1000Hunks_100kLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApplyHunks_OutOfOrder_8000Hunks_3MLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApplyHunks_InOrder_8000Hunks_3MLines)->Unit(benchmark::kMillisecond)->UseRealTime();

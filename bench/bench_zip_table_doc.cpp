@@ -243,7 +243,7 @@ void BM_ReadXlsx200kx10(benchmark::State& state) { readGrid(state, xlsxFile()); 
 // image streams that the scanner reads as they are.
 const QByteArray& pdf20MB()
 {
-    static const QByteArray pdf = [] {
+    static const QByteArray pdf = []() -> QByteArray {
         QByteArray out = "%PDF-1.4\n";
         QRandomGenerator rng(400);
         int object = 1;
@@ -282,6 +282,45 @@ void BM_PdfScan20MB(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * pdf.size());
 }
 
+// About 6.5 MB of PDF: a hundred Flate streams of 64 MiB of spaces each, between two text streams.
+void BM_PdfScanInflateBombs(benchmark::State& state)
+{
+    static const QByteArray pdf = []() -> QByteArray {
+        const QByteArray spaces = deflateData(QByteArray(64 * 1024 * 1024, ' '), 15);
+        const QByteArray hello = deflateData("(Hello) Tj", 15);
+        QByteArray out = "%PDF-1.4\n<< /Filter /FlateDecode >>\nstream\n" + hello + "\nendstream\n";
+        for (int i = 0; i < 100; ++i)
+            out += "<< /Filter /FlateDecode >>\nstream\n" + spaces + "\nendstream\n";
+        return out + "<< /Filter /FlateDecode >>\nstream\n" + hello + "\nendstream\n";
+    }();
+    for (auto _ : state) {
+        const QString text = vexalo::scanPdfStreams(pdf);
+        if (!text.startsWith(QLatin1String("Hello")))
+            state.SkipWithError("no text");
+        benchmark::DoNotOptimize(text.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * pdf.size());
+}
+
+// 300,000 small Flate streams, each one inflate set-up.
+void BM_PdfScanManySmallStreams(benchmark::State& state)
+{
+    static const QByteArray pdf = []() -> QByteArray {
+        const QByteArray blank = deflateData(" ", 15);
+        QByteArray out = "%PDF-1.4\n<< /Filter /FlateDecode >>\nstream\n" + deflateData("(Hello) Tj", 15) + "\nendstream\n";
+        for (int i = 0; i < 300000; ++i)
+            out += "<</FlateDecode>>stream\n" + blank + "\nendstream\n";
+        return out;
+    }();
+    for (auto _ : state) {
+        const QString text = vexalo::scanPdfStreams(pdf);
+        if (!text.startsWith(QLatin1String("Hello")))
+            state.SkipWithError("no text");
+        benchmark::DoNotOptimize(text.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * pdf.size());
+}
+
 } // namespace
 
 BENCHMARK(BM_ZipInflate100MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -289,3 +328,5 @@ BENCHMARK(BM_UnzipPipe100MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadCsv200kx10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadXlsx200kx10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PdfScan20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PdfScanInflateBombs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PdfScanManySmallStreams)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -16,9 +16,9 @@ constexpr qint64 kMaxPdfStreamSize = 64 * 1024 * 1024;
 // Text of all streams together: each compressed stream can yield 8 Mi characters from a few KiB.
 constexpr qint64 kMaxDocumentText = 64 * 1024 * 1024;
 // Inflating across all streams: a few KiB of deflate data make 64 MiB, so a small file of many
-// such streams would cost seconds each; past these the scan ends with the text found so far.
-constexpr qint64 kMaxInflatedTotal = 256 * 1024 * 1024;
-constexpr int kMaxInflatedStreams = 65536;
+// such streams would take seconds each; past these bounds the scan ends with the text found so far.
+constexpr qint64 kMaxInflatedTotal = 128 * 1024 * 1024;
+constexpr int kMaxInflatedStreams = 262144;
 
 inline bool isPdfWhite(char c)
 {

@@ -8,7 +8,7 @@ namespace vexalo {
 // Text of a PDF read from its own content streams (Flate streams inflated with the run-time zlib,
 // others scanned as they are), one entry per stream with text, joined with LF. Stops after the
 // stream whose text takes the whole past 64 Mi characters, and before the Flate stream that would
-// pass 256 MiB inflated in all or 65,536 inflated streams.
+// pass 128 MiB inflated in all or 262,144 inflated streams.
 QString scanPdfStreams(const QByteArray& pdf);
 
 // Text shown by the operators of one content stream (Tj, TJ, ', ", Td, TD, Tm, ET, T*); stops

@@ -546,10 +546,10 @@ private slots:
         QByteArray many = "%PDF-1.4\n";
         const QByteArray blank = qCompress(QByteArray(" "), 9).mid(4);
         many += "<< /Filter /FlateDecode >>\nstream\n" + hello + "\nendstream\n";
-        for (int i = 0; i < 150000; ++i)
+        for (int i = 0; i < 300000; ++i)
             many += "<</FlateDecode>>stream\n" + blank + "\nendstream\n";
         many += "<< /Filter /FlateDecode >>\nstream\n" + hello + "\nendstream\n";
-        QTest::newRow("pdf of 150,000 small streams") << "many.pdf" << many << "Hello" << QString();
+        QTest::newRow("pdf of 300,000 small streams") << "many.pdf" << many << "Hello" << QString();
     }
     void hostileDocuments()
     {
