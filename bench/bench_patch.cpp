@@ -183,18 +183,23 @@ void BM_GitApply_1000Hunks_100kLines(benchmark::State& state)
     });
 }
 
+// Times the placement of hunks onto a fresh copy of the lines, in memory.
+void timeApplyHunks(benchmark::State& state, const vexalo::TextLines& original, const QVector<vexalo::PatchHunk>& hunks)
+{
+    for (auto _ : state) {
+        vexalo::TextLines text = original;
+        if (!vexalo::applyHunks(hunks, &text))
+            state.SkipWithError("the hunks did not fit");
+        benchmark::DoNotOptimize(text);
+    }
+}
+
 // The hunk placement alone, in memory: parsed hunks onto the split lines.
 void BM_ApplyHunks_InMemory_1000Hunks_100kLines(benchmark::State& state)
 {
     const BigFilePatch& d = bigFilePatch();
     const QVector<vexalo::FilePatch> patches = vexalo::parsePatch(QString::fromUtf8(readBytes(d.patchFile)));
-    const vexalo::TextLines original = vexalo::splitTextLines(QString::fromUtf8(d.original));
-    for (auto _ : state) {
-        vexalo::TextLines text = original;
-        if (!vexalo::applyHunks(patches.first().hunks, &text))
-            state.SkipWithError("the hunks did not fit");
-        benchmark::DoNotOptimize(text);
-    }
+    timeApplyHunks(state, vexalo::splitTextLines(QString::fromUtf8(d.original)), patches.first().hunks);
 }
 
 // 8,000 one-line changes spread over 3M lines, with the hunks of the patch shuffled.
@@ -240,24 +245,12 @@ const OutOfOrderHunks& outOfOrderHunks()
 
 void BM_ApplyHunks_OutOfOrder_8000Hunks_3MLines(benchmark::State& state)
 {
-    const OutOfOrderHunks& d = outOfOrderHunks();
-    for (auto _ : state) {
-        vexalo::TextLines text = d.original;
-        if (!vexalo::applyHunks(d.hunks, &text))
-            state.SkipWithError("the hunks did not fit");
-        benchmark::DoNotOptimize(text);
-    }
+    timeApplyHunks(state, outOfOrderHunks().original, outOfOrderHunks().hunks);
 }
 
 void BM_ApplyHunks_InOrder_8000Hunks_3MLines(benchmark::State& state)
 {
-    const OutOfOrderHunks& d = outOfOrderHunks();
-    for (auto _ : state) {
-        vexalo::TextLines text = d.original;
-        if (!vexalo::applyHunks(d.inOrder, &text))
-            state.SkipWithError("the hunks did not fit");
-        benchmark::DoNotOptimize(text);
-    }
+    timeApplyHunks(state, outOfOrderHunks().original, outOfOrderHunks().inOrder);
 }
 
 } // namespace

@@ -270,17 +270,19 @@ const QByteArray& pdf20MB()
     return pdf;
 }
 
-void BM_PdfScan20MB(benchmark::State& state)
+// Times the scan of one PDF whose text must start with `first`.
+void timePdfScan(benchmark::State& state, const QByteArray& pdf, QLatin1String first)
 {
-    const QByteArray& pdf = pdf20MB();
     for (auto _ : state) {
         const QString text = vexalo::scanPdfStreams(pdf);
-        if (text.isEmpty())
+        if (text.isEmpty() || !text.startsWith(first))
             state.SkipWithError("no text");
         benchmark::DoNotOptimize(text.constData());
     }
     state.SetBytesProcessed(state.iterations() * pdf.size());
 }
+
+void BM_PdfScan20MB(benchmark::State& state) { timePdfScan(state, pdf20MB(), QLatin1String("")); }
 
 // About 6.5 MB of PDF: a hundred Flate streams of 64 MiB of spaces each, between two text streams.
 void BM_PdfScanInflateBombs(benchmark::State& state)
@@ -293,13 +295,7 @@ void BM_PdfScanInflateBombs(benchmark::State& state)
             out += "<< /Filter /FlateDecode >>\nstream\n" + spaces + "\nendstream\n";
         return out + "<< /Filter /FlateDecode >>\nstream\n" + hello + "\nendstream\n";
     }();
-    for (auto _ : state) {
-        const QString text = vexalo::scanPdfStreams(pdf);
-        if (!text.startsWith(QLatin1String("Hello")))
-            state.SkipWithError("no text");
-        benchmark::DoNotOptimize(text.constData());
-    }
-    state.SetBytesProcessed(state.iterations() * pdf.size());
+    timePdfScan(state, pdf, QLatin1String("Hello"));
 }
 
 // 300,000 small Flate streams, each one inflate set-up.
@@ -312,13 +308,7 @@ void BM_PdfScanManySmallStreams(benchmark::State& state)
             out += "<</FlateDecode>>stream\n" + blank + "\nendstream\n";
         return out;
     }();
-    for (auto _ : state) {
-        const QString text = vexalo::scanPdfStreams(pdf);
-        if (!text.startsWith(QLatin1String("Hello")))
-            state.SkipWithError("no text");
-        benchmark::DoNotOptimize(text.constData());
-    }
-    state.SetBytesProcessed(state.iterations() * pdf.size());
+    timePdfScan(state, pdf, QLatin1String("Hello"));
 }
 
 } // namespace
