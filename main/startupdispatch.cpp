@@ -45,7 +45,12 @@ int runElevatedTortoiseAction(const QStringList& arguments, int index)
 int runUnifiedDiff(const TortoiseArgs& args)
 {
     QString error;
-    if (exportFilePatch(args.origfile, args.modifiedfile, args.outfile, &error))
+    for (const auto& [value, name] : {std::pair(&args.origfile, "/origfile"), std::pair(&args.modifiedfile, "/modifiedfile"),
+                                      std::pair(&args.outfile, "/outfile")}) {
+        if (value->isEmpty())
+            error += (error.isEmpty() ? QString() : QStringLiteral(" ")) + QObject::tr("缺少 %1 参数。").arg(QLatin1String(name));
+    }
+    if (error.isEmpty() && exportFilePatch(args.origfile, args.modifiedfile, args.outfile, &error))
         return 0;
     // A version-control client waits for this process: the error goes to standard error, never a box.
     const QByteArray line = (QObject::tr("生成补丁") + QStringLiteral(": ") + error + QLatin1Char('\n')).toLocal8Bit();

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 namespace vexalo {
 
 bool readWholeFile(const QString& path, QByteArray* bytes)
@@ -27,6 +29,16 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         *errorText = f.errorString();
     f.cancelWriting();
     return false;
+}
+
+bool isSameFile(const QString& a, const QString& b)
+{
+    struct stat sa;
+    struct stat sb;
+    if (a.isEmpty() || b.isEmpty() || ::stat(QFile::encodeName(a).constData(), &sa) != 0
+        || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 } // namespace vexalo

@@ -13,4 +13,7 @@ bool readWholeFile(const QString& path, QByteArray* bytes);
 // reason goes to errorText when given.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* errorText = nullptr);
 
+// True when both paths name one existing file (the same device and inode), links followed.
+bool isSameFile(const QString& a, const QString& b);
+
 } // namespace vexalo

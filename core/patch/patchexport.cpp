@@ -30,8 +30,14 @@ FileSide readFileSide(const QString& path)
 {
     FileSide side;
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
+    if (path.isEmpty() || !info.isFile()) {
+        side.notRegular = !path.isEmpty() && info.exists();
         return side;
+    }
+    if (info.size() > kMaxPatchInputBytes) {
+        side.tooLarge = true;
+        return side;
+    }
     side.exists = readWholeFile(path, &side.content);
     side.unreadable = !side.exists;
     return side;
@@ -46,7 +52,7 @@ void decodeFileSide(FileSide* side)
         side->isBinary = true;
         return;
     }
-    TextLines t = splitTextLines(text);
+    TextLines t = splitTextLines(text, true);
     side->lines = std::move(t.lines);
     side->endsWithNewline = t.endsWithNewline;
 }
@@ -226,8 +232,9 @@ QStringList listFilesRecursive(const QString& dir)
     QStringList files;
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
         return files;
-    const QDir base(dir);
-    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    // From the absolute path: relative to "./L" a file "./L/x" would not read as "x".
+    const QDir base(QFileInfo(dir).absoluteFilePath());
+    QDirIterator it(base.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext())
         files.append(base.relativeFilePath(it.next()));
     return files;
@@ -246,8 +253,22 @@ bool exportFilePatch(const QString& leftFile, const QString& rightFile, const QS
     const FileSide left = loadFileSide(leftFile);
     const FileSide right = loadFileSide(rightFile);
     for (const auto& [side, file] : {std::pair(&left, &leftFile), std::pair(&right, &rightFile)}) {
+        if (side->notRegular) {
+            setError(error, QStringLiteral("不是普通文件：%1").arg(*file));
+            return false;
+        }
+        if (side->tooLarge) {
+            setError(error, QStringLiteral("文件过大，无法生成补丁（上限 %1 MiB）：%2")
+                                .arg(kMaxPatchInputBytes / (1024 * 1024))
+                                .arg(*file));
+            return false;
+        }
         if (side->unreadable) {
             setError(error, QStringLiteral("无法读取文件：%1").arg(*file));
+            return false;
+        }
+        if (isSameFile(outFile, *file)) {
+            setError(error, QStringLiteral("补丁文件不能是输入文件：%1").arg(outFile));
             return false;
         }
     }
@@ -317,7 +338,7 @@ bool exportFolderPatch(const QString& leftDir, const QString& rightDir, const QS
         }
         FileSide l = readFileSide(left.filePath(path));
         FileSide r = readFileSide(right.filePath(path));
-        if (l.unreadable || r.unreadable) {
+        if (l.unreadable || r.unreadable || l.notRegular || r.notRegular || l.tooLarge || r.tooLarge) {
             if (skippedFiles)
                 skippedFiles->append(path);
             continue;
@@ -326,7 +347,12 @@ bool exportFolderPatch(const QString& leftDir, const QString& rightDir, const QS
             continue;
         decodeFileSide(&l);
         decodeFileSide(&r);
-        text += fileSection(path, l, r);
+        const QString section = fileSection(path, l, r);
+        if (section.size() > kMaxPatchTextChars - text.size()) {
+            setError(error, QStringLiteral("补丁过大（超过 %1 个字符），未写入。").arg(kMaxPatchTextChars));
+            return false;
+        }
+        text += section;
     }
     if (text.isEmpty()) {
         setError(error, QStringLiteral("选中的内容没有可导出的文本差异。"));

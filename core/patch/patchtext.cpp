@@ -30,7 +30,7 @@ bool decodeUtf8Strict(const QByteArray& bytes, QString* text)
     return true;
 }
 
-TextLines splitTextLines(const QString& text)
+TextLines splitTextLines(const QString& text, bool keepCarriageReturns)
 {
     TextLines result;
     if (text.isEmpty())
@@ -39,6 +39,8 @@ TextLines splitTextLines(const QString& text)
     result.lines = text.split(QLatin1Char('\n'), Qt::KeepEmptyParts);
     if (result.endsWithNewline)
         result.lines.removeLast();
+    if (keepCarriageReturns)
+        return result;
     for (QString& line : result.lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);

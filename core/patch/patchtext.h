@@ -21,7 +21,8 @@ bool isBinaryContent(const QByteArray& bytes);
 // when the bytes are not valid UTF-8, including a sequence cut off at the end.
 bool decodeUtf8Strict(const QByteArray& bytes, QString* text);
 
-TextLines splitTextLines(const QString& text);
+// With keepCarriageReturns the lines keep a "\r" before their "\n", as git compares them.
+TextLines splitTextLines(const QString& text, bool keepCarriageReturns = false);
 
 // Same lines, and the same final line end where there is a last line to end.
 bool sameLines(const QStringList& a, bool aEndsWithNewline, const QStringList& b, bool bEndsWithNewline);

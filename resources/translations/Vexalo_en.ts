@@ -48,6 +48,10 @@ Usage:
         <translation>Create patch</translation>
     </message>
     <message>
+        <source>缺少 %1 参数。</source>
+        <translation>The %1 option is missing.</translation>
+    </message>
+    <message>
         <source>打开补丁文件</source>
         <translation>Open patch file</translation>
     </message>
