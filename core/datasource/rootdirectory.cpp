@@ -42,6 +42,16 @@ QByteArray cleanBytes(const QByteArray& path)
 
 } // namespace
 
+void RootDirectory::setKernelResolution(bool enabled)
+{
+    g_haveOpenat2.store(enabled);
+}
+
+bool RootDirectory::kernelResolution()
+{
+    return g_haveOpenat2.load();
+}
+
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept
 {
     if (this != &other) {

@@ -69,6 +69,11 @@ public:
     // The path with every link resolved, for finding folder loops; empty when it does not resolve.
     QString canonicalPath(const QByteArray& path) const;
 
+    // Whether openat2 is used (on by default, off for good once the kernel lacks it); off, every
+    // path takes the walk, as on a kernel without it.
+    static void setKernelResolution(bool enabled);
+    static bool kernelResolution();
+
 private:
     int openFrom(int start, const QByteArray& path, int flags, unsigned long long resolve) const;
     int walk(const QByteArray& path, int flags, QByteArrayList* names) const;
