@@ -16,6 +16,10 @@ namespace rawtree {
 // The folder at `rel` below `base`, created with its missing parents; -1 when that fails.
 inline int openFolder(const QByteArray& base, const QByteArray& rel, bool create = true)
 {
+    for (int slash = 0; create && slash >= 0;) {
+        slash = base.indexOf('/', slash + 1);
+        ::mkdir((slash < 0 ? base : base.left(slash)).constData(), 0777);
+    }
     int fd = ::open(base.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (const QByteArray& part : rel.split('/')) {
         if (fd < 0 || part.isEmpty())
