@@ -39,6 +39,23 @@ int sequenceLength(const unsigned char* p, int left)
     return n;
 }
 
+// The end of the run of valid UTF-8 that starts at `from`.
+int validUpTo(const unsigned char* p, int from, int length)
+{
+    int i = from;
+    while (i < length) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const int n = sequenceLength(p + i, length - i);
+        if (n == 0)
+            break;
+        i += n;
+    }
+    return i;
+}
+
 } // namespace
 
 QString decodeFileName(const char* bytes, int length)
@@ -49,33 +66,13 @@ QString decodeFileName(const char* bytes, int length)
         ++i;
     if (i == length)
         return QString::fromLatin1(bytes, length);
-    // Check the rest; a valid name goes to Qt's decoder whole.
-    int j = i;
-    while (j < length) {
-        if (p[j] < 0x80) {
-            ++j;
-            continue;
-        }
-        const int n = sequenceLength(p + j, length - j);
-        if (n == 0)
-            break;
-        j += n;
-    }
-    if (j == length)
+    // A valid name goes to Qt's decoder whole.
+    if (validUpTo(p, i, length) == length)
         return QString::fromUtf8(bytes, length);
     QString out = QString::fromLatin1(bytes, i);
     while (i < length) {
         const int start = i;
-        while (i < length) {
-            if (p[i] < 0x80) {
-                ++i;
-                continue;
-            }
-            const int n = sequenceLength(p + i, length - i);
-            if (n == 0)
-                break;
-            i += n;
-        }
+        i = validUpTo(p, i, length);
         out += QString::fromUtf8(bytes + start, i - start);
         if (i < length) {
             out += QChar(ushort(kKeptByteBase + p[i]));

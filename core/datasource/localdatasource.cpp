@@ -266,8 +266,14 @@ UniqueFd LocalDataSource::makeFolder(const QByteArray& path, const QString& rela
     return made;
 }
 
-UniqueFd LocalDataSource::changeParent(const QByteArray& path, QByteArray* name, const QString& relativePath) const
+UniqueFd LocalDataSource::changeParent(const QString& relativePath, QByteArray* name, const QString& rootRefusal) const
 {
+    requireRoot();
+    QByteArray path;
+    if (!encodeRelative(relativePath, &path))
+        throw DataSourceError(QStringLiteral("路径不在根目录内: %1").arg(absolutePath(relativePath)));
+    if (path.isEmpty())
+        throw DataSourceError(rootRefusal.arg(m_root));
     QByteArray parentPath;
     splitLast(path, &parentPath, name);
     UniqueFd parent(m_dir.open(parentPath, O_PATH | O_DIRECTORY, Reach::Inside));
@@ -483,16 +489,10 @@ void LocalDataSource::copyTo(const QString& sourcePath, const QString& targetPat
 
 void LocalDataSource::removeFile(const QString& relativePath, bool)
 {
-    requireRoot();
     const QString path = absolutePath(relativePath);
-    QByteArray encoded;
-    if (!encodeRelative(relativePath, &encoded))
-        throw DataSourceError(QStringLiteral("路径不在根目录内: %1").arg(path));
-    if (encoded.isEmpty())
-        throw DataSourceError(QStringLiteral("不是文件: %1").arg(path));
     QByteArray name;
-    const UniqueFd parent = changeParent(encoded, &name, relativePath);
     struct stat st;
+    const UniqueFd parent = changeParent(relativePath, &name, QStringLiteral("不是文件: %1"));
     if (!parent.valid() || ::fstatat(parent.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return;  // already absent
     if (S_ISDIR(st.st_mode))
@@ -513,15 +513,9 @@ void LocalDataSource::makePath(const QString& relativePath, bool)
 
 void LocalDataSource::removeDirectory(const QString& relativePath, bool)
 {
-    requireRoot();
     const QString path = absolutePath(relativePath);
-    QByteArray encoded;
-    if (!encodeRelative(relativePath, &encoded))
-        throw DataSourceError(QStringLiteral("路径不在根目录内: %1").arg(path));
-    if (encoded.isEmpty())
-        throw DataSourceError(QStringLiteral("无法删除目录: %1").arg(path));
     QByteArray name;
-    const UniqueFd parent = changeParent(encoded, &name, relativePath);
+    const UniqueFd parent = changeParent(relativePath, &name, QStringLiteral("无法删除目录: %1"));
     struct stat st;
     if (!parent.valid() || ::fstatat(parent.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return;  // already absent

@@ -53,9 +53,10 @@ private:
     // The folder at a cleaned relative path, created with its missing parents; throws when it
     // cannot be or would lie outside the root.
     UniqueFd makeFolder(const QByteArray& path, const QString& relativePath);
-    // The folder holding the entry at a cleaned path (empty: none), for a change; sets the name.
-    // Throws when it lies outside the root.
-    UniqueFd changeParent(const QByteArray& path, QByteArray* name, const QString& relativePath) const;
+    // The folder holding the entry at a relative path (none when it is absent), for a change; sets
+    // the entry's encoded name. Throws when it lies outside the root, and with `rootRefusal`
+    // (filled with the root) for the root itself.
+    UniqueFd changeParent(const QString& relativePath, QByteArray* name, const QString& rootRefusal) const;
     // Puts a file with the content `fill` writes in place of `name` in folder `dir`.
     template <typename Fill>
     void replaceFile(int dir, const QByteArray& name, const QString& relativePath, mode_t mode, bool exactMode,
