@@ -47,6 +47,9 @@ public:
         (void)relativePath;
         return QString();
     }
+    // Makes every change made through this source so far durable (on disk, surviving a crash or a
+    // power loss); throws DataSourceError when that fails. Callers end a run of changes with it.
+    virtual void makeDurable() {}
 };
 
 } // namespace vexalo

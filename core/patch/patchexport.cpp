@@ -1,15 +1,17 @@
 #include "core/patch/patchexport.h"
 
 #include "core/diff/linediffengine.h"
+#include "core/datasource/filename.h"
+#include "core/datasource/localdatasource.h"
 #include "core/datasource/wholefile.h"
 #include "core/patch/patchtext.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <exception>
 
 namespace vexalo {
 
@@ -41,6 +43,52 @@ FileSide readFileSide(const QString& path)
     side.exists = readWholeFile(path, &side.content);
     side.unreadable = !side.exists;
     return side;
+}
+
+// The same for a path of a folder, read through its descriptor.
+FileSide readFileSide(const LocalDataSource& folder, const QString& path)
+{
+    FileSide side;
+    const FileEntry entry = folder.fileInfo(path);
+    if (!entry.exists())
+        return side;
+    if (entry.isDir) {
+        side.notRegular = true;
+        return side;
+    }
+    if (entry.size > kMaxPatchInputBytes) {
+        side.tooLarge = true;
+        return side;
+    }
+    side.exists = folder.readWholeFile(path, &side.content);
+    side.unreadable = !side.exists;
+    return side;
+}
+
+// Every file below `path` of a folder (hidden ones included; links to folders are not walked),
+// relative to `path`.
+void collectFiles(const LocalDataSource& folder, const QString& path, const QString& prefix, QStringList* files)
+{
+    QVector<FileEntry> entries;
+    try {
+        entries = folder.listDirectory(path);
+    } catch (const std::exception&) {
+        return;
+    }
+    for (const FileEntry& e : qAsConst(entries)) {
+        const QString name = prefix.isEmpty() ? e.fileName : prefix + QLatin1Char('/') + e.fileName;
+        if (!e.isDir)
+            files->append(name);
+        else if (!e.isSymLink)
+            collectFiles(folder, e.relativePath, name, files);
+    }
+}
+
+QStringList listFiles(const LocalDataSource& folder, const QString& path)
+{
+    QStringList files;
+    collectFiles(folder, path, QString(), &files);
+    return files;
 }
 
 void decodeFileSide(FileSide* side)
@@ -229,15 +277,9 @@ QString binaryFileSection(const QString& path, const FileSide& left, const FileS
 
 QStringList listFilesRecursive(const QString& dir)
 {
-    QStringList files;
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
-        return files;
-    // From the absolute path: relative to "./L" a file "./L/x" would not read as "x".
-    const QDir base(QFileInfo(dir).absoluteFilePath());
-    QDirIterator it(base.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(base.relativeFilePath(it.next()));
-    return files;
+        return {};
+    return listFiles(LocalDataSource(dir), QString());
 }
 
 bool writeUtf8TextFile(const QString& path, const QString& text, QString* error)
@@ -298,15 +340,15 @@ bool exportFolderPatch(const QString& leftDir, const QString& rightDir, const QS
         setError(error, QStringLiteral("左右两侧都必须是目录。"));
         return false;
     }
-    const QDir left(leftDir);
-    const QDir right(rightDir);
+    const LocalDataSource left(leftDir);
+    const LocalDataSource right(rightDir);
 
     QSet<QString> pathSet;
     if (selectedRelPaths.isEmpty()) {
-        for (const QString& p : listFilesRecursive(leftDir))
-            pathSet.insert(p);
-        for (const QString& p : listFilesRecursive(rightDir))
-            pathSet.insert(p);
+        for (const LocalDataSource* side : {&left, &right}) {
+            for (const QString& p : listFiles(*side, QString()))
+                pathSet.insert(p);
+        }
     } else {
         for (const QString& selected : selectedRelPaths) {
             QString p = QDir::fromNativeSeparators(selected);
@@ -316,9 +358,9 @@ bool exportFolderPatch(const QString& leftDir, const QString& rightDir, const QS
                 p.chop(1);
             if (p.isEmpty())
                 continue;
-            if (QFileInfo(left.filePath(p)).isDir() || QFileInfo(right.filePath(p)).isDir()) {
-                for (const QDir& side : {left, right}) {
-                    for (const QString& f : listFilesRecursive(side.filePath(p)))
+            if (left.fileInfo(p).isDir || right.fileInfo(p).isDir) {
+                for (const LocalDataSource* side : {&left, &right}) {
+                    for (const QString& f : listFiles(*side, p))
                         pathSet.insert(p + QLatin1Char('/') + f);
                 }
             } else {
@@ -331,13 +373,14 @@ bool exportFolderPatch(const QString& leftDir, const QString& rightDir, const QS
 
     QString text;
     for (const QString& path : paths) {
-        if (hasLineBreak(path)) {
+        // A name the patch cannot carry as itself (a line break, bytes that are not UTF-8) is skipped.
+        if (hasLineBreak(path) || !isUtf8FileName(path)) {
             if (skippedFiles)
                 skippedFiles->append(path);
             continue;
         }
-        FileSide l = readFileSide(left.filePath(path));
-        FileSide r = readFileSide(right.filePath(path));
+        FileSide l = readFileSide(left, path);
+        FileSide r = readFileSide(right, path);
         if (l.unreadable || r.unreadable || l.notRegular || r.notRegular || l.tooLarge || r.tooLarge) {
             if (skippedFiles)
                 skippedFiles->append(path);

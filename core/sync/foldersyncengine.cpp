@@ -158,6 +158,16 @@ bool FolderSyncEngine::executePlan(const QVector<SyncPlanItem>& plan)
         emit itemExecuted(item, success);
         emit progress(i + 1, total, item.actionText());
     }
+    // The changes are made durable once, at the end; a run whose changes may be lost has failed.
+    for (const std::shared_ptr<DataSource>& side : {left, right}) {
+        try {
+            side->makeDurable();
+        } catch (const std::exception&) {
+            ++failCount;
+        }
+        if (left == right)
+            break;
+    }
     emit finished(successCount, failCount);
     return failCount == 0;
 }

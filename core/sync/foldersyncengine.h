@@ -31,8 +31,9 @@ public:
     void planChildren(const CompareResult& node, QVector<SyncPlanItem>& plan, const QString& leftBase,
                       const QString& rightBase);
 
-    // Executes the plan item by item; true when no executed item failed. Returns false at once,
-    // without any signal, when a source is missing.
+    // Executes the plan item by item, then makes both sides' changes durable; true when no executed
+    // item failed and the changes are durable (a failure to make them so counts as one more failed
+    // step). Returns false at once, without any signal, when a source is missing.
     bool executePlan(const QVector<SyncPlanItem>& plan);
 
     const SyncOptions& options() const { return m_options; }

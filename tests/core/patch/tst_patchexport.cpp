@@ -1,6 +1,8 @@
 #include "core/patch/patchexport.h"
 #include "core/patch/patchtext.h"
 #include "tests/core/patchtestutil.h"
+#include "tests/core/rawtree.h"
+#include "core/datasource/filename.h"
 
 #include <QtTest>
 
@@ -492,6 +494,31 @@ private slots:
         QVERIFY(!readFile(dir + "/out").contains("bad"));
         QVERIFY(!exportFilePatch(dir + "/L/x", dir + "/R/bad\nname", dir + "/out2", &error));
         QCOMPARE(error, QStringLiteral("文件名含有换行符，无法写入补丁：bad\nname"));
+    }
+
+    // A file whose name is not UTF-8 cannot be named in the patch as itself: it is listed as
+    // skipped, and never turns into a section for another name.
+    void namesThatAreNotUtf8AreSkipped()
+    {
+        const QByteArray dir = QFile::encodeName(newCase());
+        QVERIFY(rawtree::put(dir + "/L", "n\xff", "left\n"));
+        QVERIFY(rawtree::put(dir + "/R", "n\xff", "right\n"));
+        QVERIFY(rawtree::put(dir + "/L", "d\xfe/x", "gone\n"));
+        QVERIFY(rawtree::put(dir + "/L", "ok.txt", "a\n"));
+        QVERIFY(rawtree::put(dir + "/R", "ok.txt", "b\n"));
+        const QString L = QFile::decodeName(dir + "/L");
+        const QString R = QFile::decodeName(dir + "/R");
+        QString error;
+        QStringList skipped;
+        QVERIFY(exportFolderPatch(L, R, {}, QFile::decodeName(dir + "/out"), &error, &skipped));
+        QCOMPARE(skipped, (QStringList{decodeFileName(QByteArray("d\xfe/x")), decodeFileName(QByteArray("n\xff"))}));
+        QCOMPARE(QString::fromUtf8(readFile(QFile::decodeName(dir + "/out"))),
+                 QStringLiteral("diff --git a/ok.txt b/ok.txt\n--- a/ok.txt\n+++ b/ok.txt\n@@ -1 +1 @@\n-a\n+b\n"));
+        skipped.clear();
+        QVERIFY(!exportFolderPatch(L, R, {decodeFileName(QByteArray("n\xff"))}, QFile::decodeName(dir + "/out2"), &error,
+                                   &skipped));
+        QCOMPARE(skipped, QStringList{decodeFileName(QByteArray("n\xff"))});
+        rawtree::emptyFolder(dir);
     }
 };
 
