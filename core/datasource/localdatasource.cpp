@@ -1,5 +1,6 @@
 #include "core/datasource/localdatasource.h"
 
+#include "core/datasource/canonicalpath.h"
 #include "core/datasource/crc32.h"
 #include "core/types/parallelfor.h"
 
@@ -168,10 +169,10 @@ QString LocalDataSource::changeablePath(const QString& relativePath) const
     QString folder = clean.left(std::max(1, clean.lastIndexOf(QLatin1Char('/'))));
     while (folder.size() > root.size() && !QFileInfo::exists(folder))
         folder = folder.left(std::max(1, folder.lastIndexOf(QLatin1Char('/'))));
-    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    const QString canonicalRoot = resolvedPath(root);
     if (canonicalRoot.isEmpty())
         return path;  // no root yet, so nothing below it
-    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    const QString canonicalFolder = resolvedPath(folder);
     if (canonicalFolder.isEmpty() || !within(canonicalFolder, canonicalRoot))
         refuse();
     return path;
@@ -182,16 +183,23 @@ QVector<FileEntry> LocalDataSource::listDirectory(const QString& relativePath) c
     requireRoot();
     const QString path = absolutePath(relativePath);
     const QByteArray native = QFile::encodeName(path);
+    const auto unreadable = [&path](int code) {
+        return DataSourceError(
+            QStringLiteral("无法读取目录: %1 (%2)").arg(path, QString::fromLocal8Bit(std::strerror(code))));
+    };
     struct stat folder;
-    if (::stat(native.constData(), &folder) != 0)
-        return {};
+    if (::stat(native.constData(), &folder) != 0) {
+        if (errno == ENOENT)
+            return {};  // a missing folder lists as empty; any other failure is no listing
+        throw unreadable(errno);
+    }
     if (!S_ISDIR(folder.st_mode))
         throw DataSourceError(QStringLiteral("不是目录: %1").arg(path));
     if (::access(native.constData(), R_OK | X_OK) != 0)
-        throw DataSourceError(QStringLiteral("无法读取目录: %1").arg(path));
+        throw unreadable(errno);
     DIR* dir = ::opendir(native.constData());
     if (!dir)
-        throw DataSourceError(QStringLiteral("无法读取目录: %1").arg(path));
+        throw unreadable(errno);
     const std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, &::closedir);
 
     // The entries QDir lists with Dirs | Files | Hidden | NoDotAndDotDot, from one readdir pass and
@@ -203,7 +211,14 @@ QVector<FileEntry> LocalDataSource::listDirectory(const QString& relativePath) c
         prefix += QLatin1Char('/');
     const int fd = ::dirfd(dir);
     std::vector<QByteArray> names;
-    while (const dirent* d = ::readdir(dir)) {
+    for (;;) {
+        errno = 0;
+        const dirent* d = ::readdir(dir);
+        if (!d) {
+            if (errno != 0)
+                throw unreadable(errno);  // part of a listing is no listing
+            break;
+        }
         const char* name = d->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
@@ -352,7 +367,7 @@ void LocalDataSource::makePath(const QString& relativePath, bool)
         throw DataSourceError(QStringLiteral("无法创建目录: %1").arg(absolutePath(relativePath)));
 }
 
-void LocalDataSource::removeDirectory(const QString& relativePath, bool)
+void LocalDataSource::removeDirectory(const QString& relativePath, bool recursive)
 {
     const QString path = changeablePath(relativePath);
     const QFileInfo info(path);
@@ -366,6 +381,13 @@ void LocalDataSource::removeDirectory(const QString& relativePath, bool)
     }
     if (!info.isDir())
         throw DataSourceError(QStringLiteral("不是目录: %1").arg(path));
+    if (!recursive) {
+        // Only an empty folder goes, whatever the listing does not show.
+        if (::rmdir(QFile::encodeName(path).constData()) != 0)
+            throw DataSourceError(QStringLiteral("无法删除目录: %1 (%2)")
+                                      .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return;
+    }
     if (!QDir(path).removeRecursively())
         throw DataSourceError(QStringLiteral("无法删除目录: %1").arg(path));
 }
