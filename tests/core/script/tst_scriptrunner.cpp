@@ -121,13 +121,15 @@ private slots:
         QTest::newRow("load counts folders")
             << "mixed" << "load $T/L $T/R"
             << QStringList{loaded, "对比完成: 相同=0  不同=0  仅左=4  仅右=1"} << 0;
-        QTest::newRow("load of missing folders is no failure")
-            << "" << "load $T/none1 $T/none2"
-            << QStringList{"加载: $T/none1 \u2194 $T/none2", "对比完成: 相同=0  不同=0  仅左=0  仅右=0"} << 0;
+        QTest::newRow("load of missing folders is a failure")
+            << "" << "load $T/none1 $T/none2\nlog never"
+            << QStringList{"文件夹不存在: $T/none1", "脚本错误 (行 1): load $T/none1 $T/none2"} << -1;
+        QTest::newRow("load of a missing right folder")
+            << "rightFile" << "load $T/R $T/none"
+            << QStringList{"文件夹不存在: $T/none", "脚本错误 (行 1): load $T/R $T/none"} << -1;
         QTest::newRow("load of a file is a failure")
             << "rightFile" << "load $T/afile $T/R\nlog never"
-            << QStringList{"加载: $T/afile \u2194 $T/R", "不是目录: $T/afile", "脚本错误 (行 1): load $T/afile $T/R"}
-            << -1;
+            << QStringList{"不是文件夹: $T/afile", "脚本错误 (行 1): load $T/afile $T/R"} << -1;
         QTest::newRow("load usage stops the script")
             << "" << "log first\n\n# c\nload $T/L\nlog never"
             << QStringList{"first", loadUsage, "脚本错误 (行 4): load $T/L"} << -1;
@@ -187,7 +189,8 @@ private slots:
             << 0;
         QTest::newRow("sync failure ends the script")
             << "clash" << "sync mirror $T/L $T/R\nlog never"
-            << QStringList{"同步计划: 2 项", "  [FAIL] x \u2192 x", "  [OK] y.txt \u2192 y.txt", "同步完成: 有失败项",
+            << QStringList{"同步计划: 2 项", "  [FAIL] x \u2192 x: 目标位置是文件, 不是文件夹: x", "  [OK] y.txt \u2192 y.txt",
+                           "同步完成: 有失败项",
                            "脚本错误 (行 1): sync mirror $T/L $T/R"}
             << -1;
         QTest::newRow("sync usage")
