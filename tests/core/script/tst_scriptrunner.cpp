@@ -8,6 +8,10 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <thread>
+
+#include <sys/stat.h>
+
 using namespace vexalo;
 using testfiles::get;
 
@@ -338,6 +342,54 @@ private slots:
         QVERIFY(!external);
         QCOMPARE(cells, (QStringList{"仅左侧", "build", "仅左侧", "build/out.txt", "仅左侧", "<b>&.txt", "仅左侧",
                                      "a.txt", "仅左侧", "b.log", "仅右侧", "c.txt"}));
+    }
+
+    // A script from a fifo (or any pipe) runs once its writer has written it.
+    void scriptFromAFifo()
+    {
+        makeFixture("leftExtra");
+        const QString fifo = T("job.fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QByteArray text = QString("log from a fifo\r\nsync update $T/L $T/R\n").replace("$T", m_dir.path()).toUtf8();
+        std::thread writer([&] {
+            QFile out(fifo);
+            if (out.open(QIODevice::WriteOnly)) {
+                out.write(text.left(9));
+                out.flush();
+                out.write(text.mid(9));
+            }
+        });
+        QString output;
+        QTextStream stream(&output);
+        ScriptRunner runner(&stream);
+        const int result = runner.runScript(fifo);
+        writer.join();
+        QCOMPARE(result, 0);
+        QCOMPARE(output, QStringLiteral("from a fifo\n同步计划: 2 项\n  [OK] new.txt \u2192 new.txt\n同步完成: 全部成功\n"));
+        QCOMPARE(get(T("R/new.txt")), QByteArray("n"));
+    }
+
+    // An export into a fifo writes into it; the fifo stays a fifo.
+    void exportIntoAFifo()
+    {
+        makeFixture("mixed");
+        const QString fifo = T("report.fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QByteArray received;
+        std::thread reader([&] {
+            QFile in(fifo);
+            if (in.open(QIODevice::ReadOnly))
+                received = in.readAll();
+        });
+        int result = 1;
+        const QStringList lines = run("load $T/L $T/R\nexport csv $T/report.fifo", &result);
+        reader.join();
+        QCOMPARE(result, 0);
+        QCOMPARE(lines.last(), QStringLiteral("导出报告 (csv) -> $T/report.fifo"));
+        QCOMPARE(received, QString("仅左侧,build\n仅左侧,build/out.txt\n仅左侧,a.txt\n仅左侧,b.log\n仅右侧,c.txt\n").toUtf8());
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
     }
 
     void exportThatCannotBeWrittenFails_data()
