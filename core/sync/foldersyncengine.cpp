@@ -315,8 +315,6 @@ void FolderSyncEngine::removeFolder(const QVector<SyncPlanItem>& plan, int index
         const QString& path = plan.at(index + k).target.relativePath;
         if (keeps[size_t(k)])
             throw DataSourceError(QStringLiteral("文件夹中仍有未删除的项目: %1").arg(path));
-        if (!side.fileInfo(path).exists())
-            return;
         if (!side.listDirectory(path).isEmpty())
             return;  // entries the comparison left out stay, with their folder
         side.removeDirectory(path, false);
