@@ -56,8 +56,7 @@ int main(int argc, char** argv)
             return runner.runScript(parser.value(QStringLiteral("script")));
         }
         if (parser.isSet(QStringLiteral("set-left"))) {
-            setPendingLeft(parser.value(QStringLiteral("set-left")));
-            return 0;
+            return runSetLeft(parser.value(QStringLiteral("set-left")));
         }
     } else if (tortoise.unifiedDiffRequested()) {
         return runUnifiedDiff(tortoise);

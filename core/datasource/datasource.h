@@ -37,6 +37,7 @@ public:
                         std::shared_ptr<DataSource> destination) = 0;
     virtual void removeFile(const QString& relativePath, bool toTrash) = 0;
     virtual void makePath(const QString& relativePath, bool recursive) = 0;
+    // Removes a folder with everything in it, or with `recursive` false only when it is empty.
     virtual void removeDirectory(const QString& relativePath, bool recursive) = 0;
     virtual FileEntry fileInfo(const QString& relativePath) const = 0;
     virtual QString fileHash(const QString& relativePath) const = 0;

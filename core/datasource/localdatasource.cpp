@@ -1,5 +1,6 @@
 #include "core/datasource/localdatasource.h"
 
+#include "core/datasource/canonicalpath.h"
 #include "core/datasource/crc32.h"
 #include "core/datasource/filecopy.h"
 #include "core/datasource/filename.h"
@@ -11,6 +12,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -355,8 +357,14 @@ QVector<FileEntry> LocalDataSource::listDirectory(const QString& relativePath) c
         prefix += QLatin1Char('/');
     const int fd = ::dirfd(dir);
     std::vector<QByteArray> names;
-    errno = 0;
-    while (const dirent* d = ::readdir(dir)) {
+    for (;;) {
+        errno = 0;
+        const dirent* d = ::readdir(dir);
+        if (!d) {
+            if (errno != 0)  // part of a listing is no listing
+                throw DataSourceError(QStringLiteral("无法读取目录: %1 (%2)").arg(path, why(errno)));
+            break;
+        }
         const char* name = d->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
@@ -368,11 +376,15 @@ QVector<FileEntry> LocalDataSource::listDirectory(const QString& relativePath) c
     QVector<FileEntry> found(count);
     FileEntry* slot = found.data();
     std::vector<char> kept(names.size(), 0);
+    std::atomic<int> statError{0};
     const auto statEntry = [&](int i) {
         const QByteArray& name = names[size_t(i)];
         struct stat st;
-        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                statError = errno;  // an entry that cannot be seen makes the listing unknown
             return;  // gone since readdir
+        }
         const bool link = S_ISLNK(st.st_mode);
         if (link && ::fstatat(fd, name.constData(), &st, 0) != 0)
             return;  // a dangling link counts as a system file
@@ -399,6 +411,8 @@ QVector<FileEntry> LocalDataSource::listDirectory(const QString& relativePath) c
                 statEntry(i);
         });
     }
+    if (statError)
+        throw DataSourceError(QStringLiteral("无法读取目录: %1 (%2)").arg(path, why(statError)));
     QVector<FileEntry> entries;
     entries.reserve(int(std::count(kept.cbegin(), kept.cend(), 1)));
     for (int i = 0; i < count; ++i) {
@@ -520,7 +534,7 @@ void LocalDataSource::makePath(const QString& relativePath, bool)
     makeFolder(encoded, relativePath);
 }
 
-void LocalDataSource::removeDirectory(const QString& relativePath, bool)
+void LocalDataSource::removeDirectory(const QString& relativePath, bool recursive)
 {
     const QString path = absolutePath(relativePath);
     QByteArray name;
@@ -534,6 +548,10 @@ void LocalDataSource::removeDirectory(const QString& relativePath, bool)
             throw DataSourceError(QStringLiteral("无法删除目录: %1 (%2)").arg(path, why(errno)));
     } else if (!S_ISDIR(st.st_mode)) {
         throw DataSourceError(QStringLiteral("不是目录: %1").arg(path));
+    } else if (!recursive) {
+        // Only an empty folder goes, whatever the listing does not show.
+        if (::unlinkat(parent.get(), name.constData(), AT_REMOVEDIR) != 0)
+            throw DataSourceError(QStringLiteral("无法删除目录: %1 (%2)").arg(path, why(errno)));
     } else if (!removeTree(parent.get(), name)) {
         noteChange(parent.get());
         throw DataSourceError(QStringLiteral("无法删除目录: %1").arg(path));

@@ -284,7 +284,7 @@ QStringList listFilesRecursive(const QString& dir)
 
 bool writeUtf8TextFile(const QString& path, const QString& text, QString* error)
 {
-    if (writeFileAtomically(path, text.toUtf8()))
+    if (writeOutputFile(path, text.toUtf8()))
         return true;
     setError(error, QStringLiteral("无法写入补丁文件：%1").arg(path));
     return false;

@@ -52,6 +52,10 @@ Usage:
         <translation>The %1 option is missing.</translation>
     </message>
     <message>
+        <source>无法记录左侧文件/目录: 设置文件 %1 不可写入</source>
+        <translation>Cannot remember the left file/folder: the settings file %1 cannot be written</translation>
+    </message>
+    <message>
         <source>打开补丁文件</source>
         <translation>Open patch file</translation>
     </message>

@@ -167,6 +167,45 @@ private slots:
                  QDir(work).canonicalPath() + QStringLiteral("/sub/left.txt"));
     }
 
+    // A settings file that cannot be written is no success.
+    void setLeftThatCannotBeStoredFails()
+    {
+        const QString blocked = box.filePath(QStringLiteral("not-a-folder"));
+        writeFile(blocked, "a file where the settings folder would be");
+        const Result r = run({QStringLiteral("--set-left"), box.filePath(QStringLiteral("left.txt"))}, freshTemp(),
+                             {{QStringLiteral("XDG_CONFIG_HOME"), blocked + QStringLiteral("/config")}});
+        QVERIFY(r.finished);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(blocked + QStringLiteral("/config/Vexalo/Vexalo.conf")), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
+
+    // A script read from standard input runs, and an export to standard output lands between its
+    // lines, even when standard output is a file.
+    void scriptThroughStandardStreams()
+    {
+        const QString dir = box.filePath(QStringLiteral("streams"));
+        writeFile(dir + QStringLiteral("/left/a.txt"), "a\n");
+        QDir().mkpath(dir + QStringLiteral("/right"));
+        const QString outFile = dir + QStringLiteral("/out.txt");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        env.insert(QStringLiteral("TMPDIR"), freshTemp());
+        env.remove(QStringLiteral("DISPLAY"));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setStandardOutputFile(outFile);
+        process.start(QStringLiteral(VEXALO_PROGRAM), {QStringLiteral("--script"), QStringLiteral("/dev/stdin")});
+        QVERIFY(process.waitForStarted());
+        process.write(QStringLiteral("log begin\nload %1/left %1/right\nexport text /dev/stdout\nlog end\n").arg(dir).toUtf8());
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(readAll(outFile)),
+                 QStringLiteral("begin\n加载: %1/left ↔ %1/right\n对比完成: 相同=0  不同=0  仅左=1  仅右=0\n仅左侧\ta.txt\n"
+                                "导出报告 (text) -> /dev/stdout\nend\n").arg(dir));
+    }
+
     void tortoiseActionReportsItsFailure()
     {
         const QString tmp = freshTemp();

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <fcntl.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -318,6 +320,58 @@ private slots:
         s.removeDirectory(QStringLiteral("d"), true);
         QVERIFY_EXCEPTION_THROWN(s.removeDirectory(QStringLiteral("f.txt"), true), DataSourceError);
         QVERIFY(QFileInfo::exists(at("f.txt")));
+    }
+
+    // Without `recursive` a folder goes only when it is empty, whatever the listing shows of it.
+    void removeEmptyDirectoryOnly()
+    {
+        QDir().mkpath(at("empty"));
+        QDir().mkpath(at("withFifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(at("withFifo/p")).constData(), 0644), 0);
+        put(at("full/f.txt"), "f");
+        LocalDataSource s(root());
+        QVERIFY(s.listDirectory(QStringLiteral("withFifo")).isEmpty());
+        s.removeDirectory(QStringLiteral("empty"), false);
+        QVERIFY(!QFileInfo::exists(at("empty")));
+        for (const char* kept : {"withFifo", "full"}) {
+            try {
+                s.removeDirectory(QString::fromLatin1(kept), false);
+                QFAIL(kept);
+            } catch (const DataSourceError& e) {
+                QVERIFY2(e.message().endsWith(QStringLiteral("(Directory not empty)")), qPrintable(e.message()));
+            }
+            QVERIFY(QFileInfo(at(kept)).isDir());
+        }
+        QCOMPARE(get(at("full/f.txt")), QByteArray("f"));
+    }
+
+    // A folder whose path is longer than the system takes cannot be listed: that is an error, not
+    // an empty folder. Its parent still lists it.
+    void overLongFolderLists()
+    {
+        QString path = root();
+        QString rel;
+        while (path.size() < 4200) {
+            const QString name(200, QLatin1Char('n'));
+            path += QLatin1Char('/') + name;
+            rel += (rel.isEmpty() ? QString() : QStringLiteral("/")) + name;
+        }
+        // Made one level at a time, below an open folder.
+        int fd = ::open(QFile::encodeName(root()).constData(), O_RDONLY | O_DIRECTORY);
+        for (const QString& name : rel.split(QLatin1Char('/'))) {
+            ::mkdirat(fd, QFile::encodeName(name).constData(), 0755);
+            const int next = ::openat(fd, QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = next;
+            QVERIFY(fd >= 0);
+        }
+        ::close(::openat(fd, "f.txt", O_WRONLY | O_CREAT, 0644));
+        ::close(fd);
+        LocalDataSource s(root());
+        // Walked from descriptors, a folder deeper than PATH_MAX lists like any other.
+        QCOMPARE(names(s.listDirectory(rel)), QStringList{rel + QStringLiteral("/f.txt")});
+        QCOMPARE(names(s.listDirectory(rel.left(rel.lastIndexOf(QLatin1Char('/'))))), QStringList{rel});
+        QVERIFY(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), at(rel.section('/', 0, 0))}) == 0);
     }
 
     // Removing a link to a folder removes the link and nothing behind it, at the top and inside.
