@@ -1,6 +1,5 @@
 #include "core/datasource/localdatasource.h"
 
-#include "core/datasource/canonicalpath.h"
 #include "core/datasource/crc32.h"
 #include "core/datasource/filecopy.h"
 #include "core/datasource/filename.h"
