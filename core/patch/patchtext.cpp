@@ -89,7 +89,8 @@ ByteScan scanBytes(const QByteArray& bytes)
             const __m128i low = _mm_cmplt_epi8(v, below);
             const __m128i space = _mm_and_si128(_mm_cmpgt_epi8(v, tab), _mm_cmplt_epi8(v, afterCr));
             const int control = _mm_movemask_epi8(_mm_andnot_si128(space, low)) & ~high;
-            scan.control += qPopulationCount(static_cast<quint32>(control));
+            if (control != 0)  // rare in text
+                scan.control += qPopulationCount(static_cast<quint32>(control));
             i += 16;
         }
         if (i >= size)
