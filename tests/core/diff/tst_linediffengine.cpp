@@ -102,6 +102,34 @@ QStringList edited(QRandomGenerator& rng, QStringList lines, int edits, int alph
     return lines;
 }
 
+// The runs of the byte front end in the compact form of shape().
+QString byteShape(const QVector<LineRun>& runs)
+{
+    QStringList parts;
+    for (const LineRun& r : runs) {
+        parts << QStringLiteral("%1%2-%3/%4-%5")
+                     .arg(r.isChange ? QLatin1Char('c') : QLatin1Char('='))
+                     .arg(r.leftStart)
+                     .arg(r.leftEnd)
+                     .arg(r.rightStart)
+                     .arg(r.rightEnd);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// The UTF-8 bytes of each line, and the lines as slices of them.
+struct ByteCopy {
+    QList<QByteArray> storage;
+    ByteLines lines;
+    explicit ByteCopy(const QStringList& text)
+    {
+        for (const QString& line : text)
+            storage << line.toUtf8();
+        for (const QByteArray& line : storage)
+            lines.emplace_back(line.constData(), std::size_t(line.size()));
+    }
+};
+
 } // namespace
 
 class TestLineDiffEngine : public QObject {
@@ -113,6 +141,8 @@ private slots:
     void keepsLineTexts();
     void randomPairsKeepInvariants_data();
     void randomPairsKeepInvariants();
+    void byteFrontEndGivesTheSameRuns_data();
+    void byteFrontEndGivesTheSameRuns();
     void myersIsAsMinimalAsGnuDiff();
     void disjointListsBecomeOneChange_data();
     void disjointListsBecomeOneChange();
@@ -223,6 +253,51 @@ void TestLineDiffEngine::randomPairsKeepInvariants()
             QFAIL(qPrintable(QStringLiteral("%1\nleft: %2\nright: %3")
                                  .arg(fault, left.join(QLatin1Char(' ')), right.join(QLatin1Char(' ')))));
     }
+}
+
+void TestLineDiffEngine::byteFrontEndGivesTheSameRuns_data()
+{
+    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<int>("alphabet");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<int>("edits");  // 0: independent lists
+    for (int algorithm : {int(Myers), int(Patience)}) {
+        const char* name = algorithm == Myers ? "Myers" : "Patience";
+        QTest::addRow("%s, alphabet 2", name) << algorithm << 2 << 40 << 5;
+        QTest::addRow("%s, alphabet 40", name) << algorithm << 40 << 120 << 8;
+        QTest::addRow("%s, independent", name) << algorithm << 6 << 200 << 0;
+        // Far more than 2000 edits: past the Myers limit, split at anchors or replaced whole.
+        QTest::addRow("%s, past the Myers limit", name) << algorithm << 3000 << 6000 << 2600;
+    }
+}
+
+void TestLineDiffEngine::byteFrontEndGivesTheSameRuns()
+{
+    QFETCH(int, algorithm);
+    QFETCH(int, alphabet);
+    QFETCH(int, maxLength);
+    QFETCH(int, edits);
+    QRandomGenerator rng(quint32(7000 * algorithm + alphabet + maxLength + edits));
+    LineDiffEngine engine;
+    engine.algorithm = static_cast<DiffAlgorithm>(algorithm);
+    const int rounds = maxLength > 1000 ? 4 : 200;
+    for (int round = 0; round < rounds; ++round) {
+        QStringList left = randomLines(rng, rng.bounded(maxLength / 2, maxLength + 1), alphabet);
+        QStringList right = edits ? edited(rng, left, rng.bounded(1, edits + 1), alphabet)
+                                  : randomLines(rng, rng.bounded(maxLength + 1), alphabet);
+        // Lines that are equal only as text, not as bytes of another encoding, and empty lines.
+        if (round % 3 == 0 && !left.isEmpty())
+            left[rng.bounded(left.size())] = QStringLiteral("\u00e9t\u00e9 \u6bd4\u8f83");
+        if (round % 5 == 0)
+            right.insert(rng.bounded(right.size() + 1), QString());
+        const ByteCopy l(left);
+        const ByteCopy r(right);
+        const QString expected = shape(engine.diff(left, right));
+        const QString actual = byteShape(engine.diffBytes(l.lines, r.lines));
+        if (actual != expected)
+            QFAIL(qPrintable(QStringLiteral("round %1\nstrings: %2\nbytes:   %3").arg(round).arg(expected, actual)));
+    }
+    QVERIFY(engine.diffBytes({}, {}).isEmpty());
 }
 
 void TestLineDiffEngine::myersIsAsMinimalAsGnuDiff()
