@@ -14,11 +14,13 @@ Q_DECLARE_METATYPE(QVector<int>)
 
 namespace {
 
-// Compact form of a result: "=" or "c" then left and right ranges, e.g. "=0-2/0-2 c2-3/2-4".
-QString shape(const QVector<DiffHunk>& hunks)
+// Compact form of a result (hunks or runs): "=" or "c" then left and right ranges, e.g.
+// "=0-2/0-2 c2-3/2-4".
+template <typename Run>
+QString shape(const QVector<Run>& hunks)
 {
     QStringList parts;
-    for (const DiffHunk& h : hunks) {
+    for (const Run& h : hunks) {
         parts << QStringLiteral("%1%2-%3/%4-%5")
                      .arg(h.isChange ? QLatin1Char('c') : QLatin1Char('='))
                      .arg(h.leftStart)
@@ -100,21 +102,6 @@ QStringList edited(QRandomGenerator& rng, QStringList lines, int edits, int alph
         }
     }
     return lines;
-}
-
-// The runs of the byte front end in the compact form of shape().
-QString byteShape(const QVector<LineRun>& runs)
-{
-    QStringList parts;
-    for (const LineRun& r : runs) {
-        parts << QStringLiteral("%1%2-%3/%4-%5")
-                     .arg(r.isChange ? QLatin1Char('c') : QLatin1Char('='))
-                     .arg(r.leftStart)
-                     .arg(r.leftEnd)
-                     .arg(r.rightStart)
-                     .arg(r.rightEnd);
-    }
-    return parts.join(QLatin1Char(' '));
 }
 
 // The UTF-8 bytes of each line, and the lines as slices of them.
@@ -293,7 +280,7 @@ void TestLineDiffEngine::byteFrontEndGivesTheSameRuns()
         const ByteCopy l(left);
         const ByteCopy r(right);
         const QString expected = shape(engine.diff(left, right));
-        const QString actual = byteShape(engine.diffBytes(l.lines, r.lines));
+        const QString actual = shape(engine.diffBytes(l.lines, r.lines));
         if (actual != expected)
             QFAIL(qPrintable(QStringLiteral("round %1\nstrings: %2\nbytes:   %3").arg(round).arg(expected, actual)));
     }
