@@ -1,19 +1,22 @@
 #pragma once
 
+#include "core/diff/bytelines.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 namespace vexalo {
 
-// One side of a file pair as the patch writer sees it.
+// One side of a file pair as the patch writer sees it. The lines are slices of content: they stay
+// valid while content, or a copy of it, lives unchanged.
 struct FileSide {
     bool exists = false;          // an existing regular file that was read whole
     bool unreadable = false;      // an existing regular file that could not be opened or read
     bool notRegular = false;      // exists, but is a folder, a FIFO, a device or a socket
     bool tooLarge = false;        // a regular file larger than kMaxPatchInputBytes, not read
     bool isBinary = false;        // binary content, or text that is not valid UTF-8
-    QStringList lines;            // a text file's lines without "\n" (a "\r" before it kept); empty otherwise
+    ByteLines lines;              // a text file's lines without "\n" (a "\r" before it kept); empty otherwise
     bool endsWithNewline = true;  // the text ends with "\n" (a missing file counts as ending so)
     QByteArray content;           // the raw bytes
 };
@@ -41,10 +44,11 @@ bool exportFolderPatch(const QString& leftDir, const QString& rightDir, const QS
 // Writes text as UTF-8 without a byte-order mark, replacing path atomically.
 bool writeUtf8TextFile(const QString& path, const QString& text, QString* error);
 
-// The parts of the writer, for its callers' tests.
+// The parts of the writer, for its callers' tests. A section is UTF-8 patch text, empty when the pair
+// has no difference to record.
 FileSide loadFileSide(const QString& path);
-QString textFileSection(const QString& path, const FileSide& left, const FileSide& right);
-QString binaryFileSection(const QString& path, const FileSide& left, const FileSide& right);
+QByteArray textFileSection(const QString& path, const FileSide& left, const FileSide& right);
+QByteArray binaryFileSection(const QString& path, const FileSide& left, const FileSide& right);
 QString formatHunkRange(int start, int count);
 QStringList listFilesRecursive(const QString& dir);
 

@@ -196,7 +196,8 @@ private slots:
         right.exists = true;
         right.isBinary = true;
         right.content = data;
-        const QStringList out = binaryFileSection(QStringLiteral("b"), left, right).split(QLatin1Char('\n'));
+        const QStringList out =
+            QString::fromUtf8(binaryFileSection(QStringLiteral("b"), left, right)).split(QLatin1Char('\n'));
         const int begin = out.indexOf(QStringLiteral("vexalo-binary-base64"));
         const int end = out.indexOf(QStringLiteral("vexalo-binary-end"));
         QVERIFY(begin > 0 && end > begin);
