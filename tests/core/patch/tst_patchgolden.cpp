@@ -1,7 +1,7 @@
 // The patches written for a set of generated file pairs, byte for byte against the patches the
 // writer gave before it worked on bytes (kept in data/golden; CR LF lines keep their CR, as git
-// writes them). With VEXALO_GOLDEN_OUT set to a
-// folder the test writes its patches there instead of comparing.
+// writes them). With VEXALO_GOLDEN_OUT set to a folder the test writes its patches there instead
+// of comparing.
 #include "core/patch/patchexport.h"
 #include "tests/core/patchtestutil.h"
 
