@@ -3,6 +3,7 @@
 #include "core/diff/linediffengine.h"
 #include "core/datasource/wholefile.h"
 #include "core/patch/patchtext.h"
+#include "core/text/looksbinary.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -42,7 +43,7 @@ void decodeFileSide(FileSide* side)
     if (!side->exists)
         return;
     QString text;
-    if (isBinaryContent(side->content) || !decodeUtf8Strict(side->content, &text)) {
+    if (looksBinary(side->content) || !decodeUtf8Strict(side->content, &text)) {
         side->isBinary = true;
         return;
     }
