@@ -151,4 +151,19 @@ Please install Microsoft Word or WPS Office.</translation>
         <translation>Vexalo</translation>
     </message>
 </context>
+<context>
+    <name>vexalo::Prompts</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+</context>
 </TS>
