@@ -10,6 +10,9 @@ namespace vexalo {
 namespace {
 
 constexpr int utf8Mib = 106;
+constexpr int gb18030Mib = 114;
+constexpr int utf16BeMib = 1013;
+constexpr int utf16LeMib = 1014;
 
 QTextCodec* utf8Codec()
 {
@@ -49,10 +52,13 @@ QString decodeWith(QTextCodec* codec, const char* data, int size, QTextCodec::Co
     return codec->toUnicode(data, size, state);
 }
 
-QByteArray encodeWith(QTextCodec* codec, const QString& text)
+QByteArray encodeWith(QTextCodec* codec, const QString& text, int* invalid = nullptr)
 {
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    return codec->fromUnicode(text.constData(), text.size(), &state);
+    QByteArray bytes = codec->fromUnicode(text.constData(), text.size(), &state);
+    if (invalid)
+        *invalid = state.invalidChars + state.remainingChars;
+    return bytes;
 }
 
 // The index of the first lone surrogate, which UTF-8 cannot write; -1 when there is none.
@@ -159,15 +165,23 @@ EncodedText encodeText(const QString& text, const TextFormat& format)
     if (!codec)
         codec = utf8Codec();
     const QString written = withLineEnds(text, format.lineEnds, format.dominantLineEnd);
-    const QByteArray body = encodeWith(codec, written);
+    int invalid = 0;
+    const QByteArray body = encodeWith(codec, written, &invalid);
     result.bytes.reserve(format.bom.size() + body.size());
     result.bytes.append(format.bom);
     result.bytes.append(body);
 
     int at = -1;
-    if (codec->mibEnum() == utf8Mib) {
+    const int mib = codec->mibEnum();
+    if (mib == utf8Mib) {
+        // UTF-8 writes every character but a lone surrogate, which the state counts (one at the
+        // very end as pending).
+        if (invalid > 0)
+            at = firstLoneSurrogate(text);
+    } else if (mib == gb18030Mib) {
+        // GB18030 maps all of Unicode too, and drops lone surrogates without counting them.
         at = firstLoneSurrogate(text);
-    } else {
+    } else if (mib != utf16BeMib && mib != utf16LeMib) {  // UTF-16 gives back whatever it is given
         QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
         const QString back = decodeWith(codec, body.constData(), body.size(), &state);
         const int common = std::min(back.size(), written.size());

@@ -42,9 +42,10 @@ SaveTextResult saveText(const QString& path, const QString& text, const TextForm
     // The file now holds exactly the encoded text: saving it again changes nothing.
     result.format.lossyByte = -1;
     const int ends = text.count(QLatin1Char('\n'));
-    result.format.lineEnds = format.lineEnds.mid(0, ends);
-    while (result.format.lineEnds.size() < ends)
-        result.format.lineEnds.append(format.dominantLineEnd);
+    if (result.format.lineEnds.size() != ends)
+        result.format.lineEnds.resize(ends);  // entries beyond the old list were written with the dominant end
+    for (int i = format.lineEnds.size(); i < ends; ++i)
+        result.format.lineEnds[i] = format.dominantLineEnd;
     return result;
 }
 

@@ -2,6 +2,7 @@
 #include "core/text/lineends.h"
 #include "core/text/textcodec.h"
 
+#include <QRandomGenerator>
 #include <QTextCodec>
 #include <QtTest>
 
@@ -278,6 +279,65 @@ private slots:
         const TextFormat edited = formatForEdit(format, oldText, newText);
         QCOMPARE(edited.lineEnds, ends);
         QCOMPARE(edited.dominantLineEnd, format.dominantLineEnd);
+    }
+
+    // Random edits of texts of distinct lines with random line ends: every line that survives the
+    // edit keeps its own end, every new line gets the dominant one.
+    void carriedLineEndsOfRandomEdits()
+    {
+        struct Line {
+            QString text;
+            LineEnd end;
+        };
+        const auto join = [](const QVector<Line>& lines, bool ended) -> QString {
+            QStringList parts;
+            for (const Line& l : lines)
+                parts << l.text;
+            return parts.join(QLatin1Char('\n')) + (ended && !lines.isEmpty() ? QStringLiteral("\n") : QString());
+        };
+        QRandomGenerator rng(2024);
+        int serial = 0;
+        for (int round = 0; round < 300; ++round) {
+            QVector<Line> lines;
+            const int count = int(rng.bounded(1, 40));
+            for (int i = 0; i < count; ++i) {
+                const QString text = QStringLiteral("line %1").arg(++serial);
+                lines.append({text, LineEnd(rng.bounded(3))});
+            }
+            const bool finalEnd = rng.bounded(2) == 0;
+            TextFormat format;
+            for (int i = 0; i < count - (finalEnd ? 0 : 1); ++i)
+                format.lineEnds << lines[i].end;
+            format.dominantLineEnd = dominantLineEnd(format.lineEnds);
+            const QString oldText = join(lines, finalEnd);
+
+            QVector<Line> edited = lines;
+            QVector<bool> kept(edited.size(), true);
+            for (int e = int(rng.bounded(1, 4)); e > 0; --e) {
+                const int at = int(rng.bounded(edited.size() + 1));
+                const int op = int(rng.bounded(3));
+                const Line fresh{QStringLiteral("new %1").arg(++serial), format.dominantLineEnd};
+                if (op == 0 || at == edited.size()) {
+                    edited.insert(at, fresh);
+                    kept.insert(at, false);
+                } else if (op == 1) {
+                    edited[at] = fresh;
+                    kept[at] = false;
+                } else {
+                    edited.remove(at);
+                    kept.remove(at);
+                }
+            }
+            const QString newText = join(edited, finalEnd);
+            const QVector<LineEnd> ends = formatForEdit(format, oldText, newText).lineEnds;
+            QCOMPARE(ends.size(), int(newText.count(QLatin1Char('\n'))));
+            for (int i = 0; i < ends.size(); ++i) {
+                // The old last line without an end, followed now by more lines, takes the dominant end.
+                const bool hadEnd = kept[i] && (finalEnd || edited[i].text != lines.last().text);
+                const LineEnd expected = hadEnd ? edited[i].end : format.dominantLineEnd;
+                QVERIFY2(ends[i] == expected, qPrintable(QStringLiteral("round %1, line %2").arg(round).arg(i)));
+            }
+        }
     }
 
     void encodingNames_data()
