@@ -5,6 +5,7 @@
 #include "core/patch/patchparser.h"
 #include "core/patch/patchtargetpath.h"
 #include "core/patch/patchtext.h"
+#include "core/text/looksbinary.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +27,7 @@ void setError(QString* error, const QString& text)
 bool decodeTarget(const QByteArray& bytes, TextLines* text, QString* lineEnd)
 {
     QString decoded;
-    if (isBinaryContent(bytes) || !decodeUtf8Strict(bytes, &decoded))
+    if (looksBinary(bytes) || !decodeUtf8Strict(bytes, &decoded))
         return false;
     *lineEnd = bytes.contains("\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
     *text = splitTextLines(decoded);

@@ -5,6 +5,7 @@
 #include "core/datasource/localdatasource.h"
 #include "core/datasource/wholefile.h"
 #include "core/patch/patchtext.h"
+#include "core/text/looksbinary.h"
 
 #include <QDir>
 #include <QFileInfo>

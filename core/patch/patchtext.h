@@ -15,14 +15,6 @@ struct TextLines {
     bool endsWithNewline = false;  // the text ends with "\n"
 };
 
-// True for content that looks binary: any NUL byte, or more than one byte in ten in 0x01-0x08 or
-// 0x0E-0x1F. An empty array is not binary.
-bool isBinaryContent(const QByteArray& bytes);
-
-// True for content that patches treat as text: not binary and valid UTF-8 (what decodeUtf8Strict
-// accepts), both judged in one pass over the bytes.
-bool isUtf8Text(const QByteArray& bytes);
-
 // Decodes strict UTF-8, keeping a leading byte-order mark as U+FEFF. False (and *text untouched)
 // when the bytes are not valid UTF-8, including a sequence cut off at the end.
 bool decodeUtf8Strict(const QByteArray& bytes, QString* text);

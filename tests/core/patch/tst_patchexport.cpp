@@ -44,25 +44,6 @@ class TestPatchExport : public QObject {
 private slots:
     void initTestCase() { QVERIFY(m_cases.isValid()); }
 
-    void binaryContent_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("binary");
-        QTest::newRow("empty") << QByteArray() << false;
-        QTest::newRow("one NUL at the end") << QByteArray(lines(0, 100) + QByteArray(1, '\0')) << true;
-        QTest::newRow("9 in 100 control bytes") << QByteArray(QByteArray(9, '\x01') + QByteArray(91, 'a')) << false;
-        QTest::newRow("10 in 100") << QByteArray(QByteArray(10, '\x08') + QByteArray(90, 'a')) << false;
-        QTest::newRow("11 in 100") << QByteArray(QByteArray(11, '\x1f') + QByteArray(89, 'a')) << true;
-        QTest::newRow("tab, line ends, vertical tab, form feed") << QByteArray(QByteArray(50, '\t') + "\n\r\v\f\v\f") << false;
-        QTest::newRow("escape bytes") << QByteArray(QByteArray(3, '\x1b') + "ab") << true;
-    }
-    void binaryContent()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(bool, binary);
-        QCOMPARE(isBinaryContent(bytes), binary);
-    }
-
     void hunkRange_data()
     {
         QTest::addColumn<int>("start");

@@ -1,4 +1,5 @@
 #include "core/patch/patchtext.h"
+#include "core/text/looksbinary.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -94,7 +95,7 @@ private slots:
                 if (rng.bounded(4000) == 0)
                     c = '\0';
             }
-            if (isBinaryContent(bytes) != binaryByRule(bytes) || isUtf8Text(bytes) != textByDecoder(bytes))
+            if (looksBinary(bytes) != binaryByRule(bytes) || isUtf8Text(bytes) != textByDecoder(bytes))
                 QFAIL(qPrintable(QStringLiteral("differs on %1").arg(QString::fromLatin1(bytes.toHex(' ')))));
         }
     }
