@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 void writeBytes(const QString& path, const QByteArray& bytes)
@@ -181,18 +183,74 @@ void BM_GitApply_1000Hunks_100kLines(benchmark::State& state)
     });
 }
 
+// Times the placement of hunks onto a fresh copy of the lines, in memory.
+void timeApplyHunks(benchmark::State& state, const vexalo::TextLines& original, const QVector<vexalo::PatchHunk>& hunks)
+{
+    for (auto _ : state) {
+        vexalo::TextLines text = original;
+        if (!vexalo::applyHunks(hunks, &text))
+            state.SkipWithError("the hunks did not fit");
+        benchmark::DoNotOptimize(text);
+    }
+}
+
 // The hunk placement alone, in memory: parsed hunks onto the split lines.
 void BM_ApplyHunks_InMemory_1000Hunks_100kLines(benchmark::State& state)
 {
     const BigFilePatch& d = bigFilePatch();
     const QVector<vexalo::FilePatch> patches = vexalo::parsePatch(QString::fromUtf8(readBytes(d.patchFile)));
-    const vexalo::TextLines original = vexalo::splitTextLines(QString::fromUtf8(d.original));
-    for (auto _ : state) {
-        vexalo::TextLines text = original;
-        if (!vexalo::applyHunks(patches.first().hunks, &text))
-            state.SkipWithError("the hunks did not fit");
-        benchmark::DoNotOptimize(text);
-    }
+    timeApplyHunks(state, vexalo::splitTextLines(QString::fromUtf8(d.original)), patches.first().hunks);
+}
+
+// 8,000 one-line changes spread over 3M lines, with the hunks of the patch shuffled.
+struct OutOfOrderHunks {
+    vexalo::TextLines original;
+    QVector<vexalo::PatchHunk> hunks;    // shuffled
+    QVector<vexalo::PatchHunk> inOrder;
+};
+
+const OutOfOrderHunks& outOfOrderHunks()
+{
+    static const OutOfOrderHunks d = [] {
+        OutOfOrderHunks o;
+        constexpr int kLines = 3000000;
+        constexpr int kHunks = 8000;
+        o.original.endsWithNewline = true;
+        o.original.lines.reserve(kLines);
+        for (int i = 0; i < kLines; ++i)
+            o.original.lines.append(QStringLiteral("line %1").arg(i));
+        const int step = kLines / kHunks;
+        for (int k = 0; k < kHunks; ++k) {
+            const int changed = k * step + step / 2;
+            vexalo::PatchHunk h;
+            h.oldStart = h.newStart = changed - 2;
+            h.oldCount = h.newCount = 7;
+            for (int i = changed - 3; i <= changed + 3; ++i) {
+                if (i == changed) {
+                    h.lines.append({QLatin1Char('-'), o.original.lines.at(i), false});
+                    h.lines.append({QLatin1Char('+'), QStringLiteral("changed %1").arg(i), false});
+                } else {
+                    h.lines.append({QLatin1Char(' '), o.original.lines.at(i), false});
+                }
+            }
+            o.hunks.append(h);
+        }
+        o.inOrder = o.hunks;
+        QRandomGenerator rng(8000);
+        std::shuffle(o.hunks.begin(), o.hunks.end(), rng);
+        return o;
+    }();
+    return d;
+}
+
+void BM_ApplyHunks_OutOfOrder_8000Hunks_3MLines(benchmark::State& state)
+{
+    timeApplyHunks(state, outOfOrderHunks().original, outOfOrderHunks().hunks);
+}
+
+void BM_ApplyHunks_InOrder_8000Hunks_3MLines(benchmark::State& state)
+{
+    timeApplyHunks(state, outOfOrderHunks().original, outOfOrderHunks().inOrder);
 }
 
 } // namespace
@@ -202,3 +260,5 @@ BENCHMARK(BM_GitDiffNoIndex_10kFiles_500Changed)->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_ApplyPatch_1000Hunks_100kLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GitApply_1000Hunks_100kLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyHunks_InMemory_1000Hunks_100kLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApplyHunks_OutOfOrder_8000Hunks_3MLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApplyHunks_InOrder_8000Hunks_3MLines)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -243,7 +243,7 @@ void BM_ReadXlsx200kx10(benchmark::State& state) { readGrid(state, xlsxFile()); 
 // image streams that the scanner reads as they are.
 const QByteArray& pdf20MB()
 {
-    static const QByteArray pdf = [] {
+    static const QByteArray pdf = []() -> QByteArray {
         QByteArray out = "%PDF-1.4\n";
         QRandomGenerator rng(400);
         int object = 1;
@@ -270,16 +270,45 @@ const QByteArray& pdf20MB()
     return pdf;
 }
 
-void BM_PdfScan20MB(benchmark::State& state)
+// Times the scan of one PDF whose text must start with `first`.
+void timePdfScan(benchmark::State& state, const QByteArray& pdf, QLatin1String first)
 {
-    const QByteArray& pdf = pdf20MB();
     for (auto _ : state) {
         const QString text = vexalo::scanPdfStreams(pdf);
-        if (text.isEmpty())
+        if (text.isEmpty() || !text.startsWith(first))
             state.SkipWithError("no text");
         benchmark::DoNotOptimize(text.constData());
     }
     state.SetBytesProcessed(state.iterations() * pdf.size());
+}
+
+void BM_PdfScan20MB(benchmark::State& state) { timePdfScan(state, pdf20MB(), QLatin1String("")); }
+
+// About 6.5 MB of PDF: a hundred Flate streams of 64 MiB of spaces each, between two text streams.
+void BM_PdfScanInflateBombs(benchmark::State& state)
+{
+    static const QByteArray pdf = []() -> QByteArray {
+        const QByteArray spaces = deflateData(QByteArray(64 * 1024 * 1024, ' '), 15);
+        const QByteArray hello = deflateData("(Hello) Tj", 15);
+        QByteArray out = "%PDF-1.4\n<< /Filter /FlateDecode >>\nstream\n" + hello + "\nendstream\n";
+        for (int i = 0; i < 100; ++i)
+            out += "<< /Filter /FlateDecode >>\nstream\n" + spaces + "\nendstream\n";
+        return out + "<< /Filter /FlateDecode >>\nstream\n" + hello + "\nendstream\n";
+    }();
+    timePdfScan(state, pdf, QLatin1String("Hello"));
+}
+
+// 300,000 small Flate streams, each one inflate set-up.
+void BM_PdfScanManySmallStreams(benchmark::State& state)
+{
+    static const QByteArray pdf = []() -> QByteArray {
+        const QByteArray blank = deflateData(" ", 15);
+        QByteArray out = "%PDF-1.4\n<< /Filter /FlateDecode >>\nstream\n" + deflateData("(Hello) Tj", 15) + "\nendstream\n";
+        for (int i = 0; i < 300000; ++i)
+            out += "<</FlateDecode>>stream\n" + blank + "\nendstream\n";
+        return out;
+    }();
+    timePdfScan(state, pdf, QLatin1String("Hello"));
 }
 
 } // namespace
@@ -289,3 +318,5 @@ BENCHMARK(BM_UnzipPipe100MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadCsv200kx10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadXlsx200kx10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PdfScan20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PdfScanInflateBombs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PdfScanManySmallStreams)->Unit(benchmark::kMillisecond)->UseRealTime();

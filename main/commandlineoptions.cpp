@@ -36,22 +36,35 @@ int tortoiseActionIndex(const QStringList& arguments)
     return -1;
 }
 
-bool isWindowlessRun(const QStringList& arguments)
+RunKind runKind(const QStringList& arguments)
 {
     if (tortoiseActionIndex(arguments) >= 0)
-        return true;
+        return RunKind::ElevatedAction;
     const TortoiseArgs tortoise = parseTortoiseArgs(arguments);
     if (tortoise.tortoiseMode)
-        return tortoise.unifiedDiffRequested();
+        return tortoise.unifiedDiffRequested() ? RunKind::UnifiedDiff : RunKind::Window;
     QCommandLineParser parser;
     addCommandLineOptions(parser);
     if (!parser.parse(arguments))
-        return true;
+        return RunKind::Windowless;
     for (const char* name : {"help", "help-all", "version", "script", "cli", "set-left"}) {
         if (parser.isSet(QLatin1String(name)))
-            return true;
+            return RunKind::Windowless;
     }
-    return false;
+    return RunKind::Window;
+}
+
+bool isWindowlessRun(const QStringList& arguments)
+{
+    return runKind(arguments) != RunKind::Window;
+}
+
+QStringList argumentList(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
 }
 
 void chooseOffscreenWithoutDisplay(int argc, char** argv)
@@ -60,15 +73,13 @@ void chooseOffscreenWithoutDisplay(int argc, char** argv)
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return;
-    QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         // The caller chose Qt's platform plugin or the X display (Qt reads "-x" and "--x" alike).
         const char* option = qstrncmp(argv[i], "--", 2) == 0 ? argv[i] + 1 : argv[i];
         if (qstrcmp(option, "-platform") == 0 || qstrcmp(option, "-display") == 0)
             return;
-        arguments.append(QString::fromLocal8Bit(argv[i]));
     }
-    if (isWindowlessRun(arguments))
+    if (isWindowlessRun(argumentList(argc, argv)))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 

@@ -13,9 +13,20 @@ void addCommandLineOptions(QCommandLineParser& parser);
 // the action word and the result file), else -1.
 int tortoiseActionIndex(const QStringList& arguments);
 
-// True when this command line ends without opening a window: the elevated Tortoise action, the
-// unified-diff mode, --script, --cli, --set-left, help, version or an unknown option.
+// What a command line asks the process to do.
+enum class RunKind {
+    ElevatedAction,  // the elevated Tortoise action
+    UnifiedDiff,     // the unified-diff mode of a version-control client
+    Windowless,      // --script, --cli, --set-left, help, version or an unknown option
+    Window,          // everything else: the main window opens
+};
+RunKind runKind(const QStringList& arguments);
+
+// True when this command line ends without opening a window (any kind but Window).
 bool isWindowlessRun(const QStringList& arguments);
+
+// The argument list as the application object will see it, read before it exists.
+QStringList argumentList(int argc, char** argv);
 
 // Before the application object exists: a windowless run without a display uses Qt's offscreen
 // platform, so that it works on a machine without one.

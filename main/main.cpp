@@ -13,10 +13,54 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <cstdio>
+#include <cstdlib>
+
 using namespace vexalo;
+
+namespace {
+
+// What every run but the elevated action does first: the crash handler, the names that choose the
+// settings store, and the translations.
+void prepareApplication(QCoreApplication* app)
+{
+    installCrashHandler(phaseLogFilePath());
+    phaseLog("main start");
+
+    QCoreApplication::setApplicationName(QStringLiteral("Vexalo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Vexalo"));
+
+    const QString lang = uiLanguage();
+    loadQtTranslation(app, lang);
+    loadAppTranslation(app, lang);
+}
+
+// Ends a windowless run once its files are written and closed: output is flushed, and the process
+// ends without tearing down the application object and everything else it is about to drop.
+[[noreturn]] void endWindowlessRun(int rc)
+{
+    std::fflush(nullptr);
+    std::_Exit(rc);
+}
+
+// A version-control client waits for the diff: no platform plugin, no window icon, fonts or theme.
+[[noreturn]] void runUnifiedDiffProcess(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const TortoiseArgs tortoise = parseTortoiseArgs(QCoreApplication::arguments());
+    prepareApplication(&app);
+    endWindowlessRun(runUnifiedDiff(tortoise));
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    const RunKind kind = runKind(argumentList(argc, argv));
+    if (kind == RunKind::UnifiedDiff)
+        runUnifiedDiffProcess(argc, argv);
+
     chooseOffscreenWithoutDisplay(argc, argv);
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication app(argc, argv);
@@ -27,21 +71,14 @@ int main(int argc, char** argv)
         return runElevatedTortoiseAction(arguments, actionIndex);
 
     const TortoiseArgs tortoise = parseTortoiseArgs(arguments);
+    prepareApplication(&app);
 
-    installCrashHandler(phaseLogFilePath());
-    phaseLog("main start");
-
-    QApplication::setApplicationName(QStringLiteral("Vexalo"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
-    QApplication::setOrganizationName(QStringLiteral("Vexalo"));
-
-    const QString lang = uiLanguage();
-    loadQtTranslation(&app, lang);
-    loadAppTranslation(&app, lang);
-
-    QApplication::setWindowIcon(loadWindowIcon());
-    applyApplicationFont();
-    applyTheme(&app);
+    // Only a window shows the icon, the font and the theme.
+    if (kind == RunKind::Window) {
+        QApplication::setWindowIcon(loadWindowIcon());
+        applyApplicationFont();
+        applyTheme(&app);
+    }
 
     QCommandLineParser parser;
     addCommandLineOptions(parser);
@@ -50,17 +87,20 @@ int main(int argc, char** argv)
         parser.process(app);
         if (parser.isSet(QStringLiteral("cli")) || parser.isSet(QStringLiteral("script"))) {
             if (!parser.isSet(QStringLiteral("script")))
-                return 0;
+                endWindowlessRun(0);
             // The runner's -1 for a failed script is exit status 255.
-            ScriptRunner runner;
-            return runner.runScript(parser.value(QStringLiteral("script")));
+            int rc = 0;
+            {
+                ScriptRunner runner;
+                rc = runner.runScript(parser.value(QStringLiteral("script")));
+            }
+            endWindowlessRun(rc);
         }
         if (parser.isSet(QStringLiteral("set-left"))) {
-            setPendingLeft(parser.value(QStringLiteral("set-left")));
-            return 0;
+            endWindowlessRun(runSetLeft(parser.value(QStringLiteral("set-left"))));
         }
     } else if (tortoise.unifiedDiffRequested()) {
-        return runUnifiedDiff(tortoise);
+        endWindowlessRun(runUnifiedDiff(tortoise));
     }
 
     MainWindow window;

@@ -19,6 +19,17 @@
 #include <unistd.h>
 
 namespace vexalo {
+namespace {
+
+// A run without a window reports its failure on standard error, never in a box.
+void printError(const QString& text)
+{
+    const QByteArray line = (text + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
 
 int runElevatedTortoiseAction(const QStringList& arguments, int index)
 {
@@ -45,13 +56,25 @@ int runElevatedTortoiseAction(const QStringList& arguments, int index)
 int runUnifiedDiff(const TortoiseArgs& args)
 {
     QString error;
-    if (exportFilePatch(args.origfile, args.modifiedfile, args.outfile, &error))
+    for (const auto& [value, name] : {std::pair(&args.origfile, "/origfile"), std::pair(&args.modifiedfile, "/modifiedfile"),
+                                      std::pair(&args.outfile, "/outfile")}) {
+        if (value->isEmpty())
+            error += (error.isEmpty() ? QString() : QStringLiteral(" ")) + QObject::tr("缺少 %1 参数。").arg(QLatin1String(name));
+    }
+    if (error.isEmpty() && exportFilePatch(args.origfile, args.modifiedfile, args.outfile, &error))
         return 0;
-    // A version-control client waits for this process: the error goes to standard error, never a box.
-    const QByteArray line = (QObject::tr("生成补丁") + QStringLiteral(": ") + error + QLatin1Char('\n')).toLocal8Bit();
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
-    std::fflush(stderr);
+    // A version-control client waits for this process.
+    printError(QObject::tr("生成补丁") + QStringLiteral(": ") + error);
     return 2;
+}
+
+int runSetLeft(const QString& path)
+{
+    QString settingsFile;
+    if (setPendingLeft(path, &settingsFile))
+        return 0;
+    printError(QObject::tr("无法记录左侧文件/目录: 设置文件 %1 不可写入").arg(settingsFile));
+    return 1;
 }
 
 void dispatchTortoiseArgs(MainWindow& window, const TortoiseArgs& args)

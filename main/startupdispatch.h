@@ -13,9 +13,13 @@ struct TortoiseArgs;
 // "OK\n" + log or "ERR\n" + error to the result file and returns the exit code (0 or 1).
 int runElevatedTortoiseAction(const QStringList& arguments, int index);
 
-// The unified-diff mode, without a window: writes the diff and returns 0, or prints the error on
-// standard error and returns 2.
+// The unified-diff mode, without a window: writes the diff and returns 0, or prints the error (a
+// missing old file, new file or target among them) on standard error and returns 2.
 int runUnifiedDiff(const TortoiseArgs& args);
+
+// `--set-left`: records the path and returns 0, or prints why it could not on standard error and
+// returns 1.
+int runSetLeft(const QString& path);
 
 // Opens what a Tortoise-style command line asks for (the patch viewer, a merge or a text comparison).
 void dispatchTortoiseArgs(MainWindow& window, const TortoiseArgs& args);

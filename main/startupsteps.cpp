@@ -1,5 +1,6 @@
 #include "main/startupsteps.h"
 
+#include "main/lazyfileicon.h"
 #include "ui/theme/uiresources.h"
 
 #include <QApplication>
@@ -11,17 +12,17 @@ namespace vexalo {
 QIcon loadWindowIcon()
 {
     loadUiResources();
-    QIcon icon;
+    QVector<IconFile> files;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         const QString path = QStringLiteral(":/icons/icon_%1.png").arg(size);
         if (QFile::exists(path))
-            icon.addFile(path, QSize(size, size));
+            files.append({path, QSize(size, size)});
     }
-    if (icon.isNull() && QFile::exists(QStringLiteral(":/icons/icon.ico")))
-        icon = QIcon(QStringLiteral(":/icons/icon.ico"));
-    if (icon.isNull())
-        icon = QIcon(QStringLiteral(":/icons/icon.svg"));
-    return icon;
+    if (!files.isEmpty())
+        return lazyFileIcon(files);
+    if (QFile::exists(QStringLiteral(":/icons/icon.ico")))
+        return QIcon(QStringLiteral(":/icons/icon.ico"));
+    return QIcon(QStringLiteral(":/icons/icon.svg"));
 }
 
 QString applyApplicationFont()

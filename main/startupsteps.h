@@ -4,8 +4,8 @@
 
 namespace vexalo {
 
-// The window icon from the resources: the PNG renderings of every size present, else the .ico, else
-// the SVG.
+// The window icon from the resources: the PNG renderings of every size present, read when the icon is
+// first drawn; else the .ico, else the SVG.
 QIcon loadWindowIcon();
 
 // The first of "Segoe UI", "Microsoft YaHei UI", "PingFang SC" and "Arial" that is installed becomes the

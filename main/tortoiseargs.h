@@ -21,11 +21,9 @@ struct TortoiseArgs {
     bool readOnly = false;
     int line = 0;
 
-    // The unified-diff mode: createunifieddiff with the old file, the new file and the target.
-    bool unifiedDiffRequested() const
-    {
-        return createUnifiedDiff && !origfile.isEmpty() && !modifiedfile.isEmpty() && !outfile.isEmpty();
-    }
+    // The unified-diff mode: createunifieddiff, whatever else is given. A version-control client
+    // waits for its exit code, so a missing file name is its error, never a window.
+    bool unifiedDiffRequested() const { return createUnifiedDiff; }
 };
 
 // Reads the options of an argument list whose first element is the program name. An argument that

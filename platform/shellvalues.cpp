@@ -11,15 +11,19 @@ const QString pendingLeftKey = QStringLiteral("shell/pendingLeft");
 
 } // namespace
 
-void setPendingLeft(const QString& path)
+bool setPendingLeft(const QString& path, QString* errorText)
 {
     QSettings settings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo"));
-    if (path.isEmpty()) {
+    if (path.isEmpty())
         settings.remove(pendingLeftKey);
-        return;
-    }
-    // Another process reads the value later, from another working folder.
-    settings.setValue(pendingLeftKey, QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    else  // another process reads the value later, from another working folder
+        settings.setValue(pendingLeftKey, QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return true;
+    if (errorText)
+        *errorText = settings.fileName();
+    return false;
 }
 
 QString readPendingLeft()

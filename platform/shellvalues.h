@@ -8,8 +8,9 @@ namespace vexalo {
 // version-control adaptor.
 
 // Remembers the left side of a context-menu comparison as an absolute, cleaned path with "/"
-// separators; an empty path forgets it.
-void setPendingLeft(const QString& path);
+// separators; an empty path forgets it. False when the setting cannot be written; errorText then
+// names the settings file.
+bool setPendingLeft(const QString& path, QString* errorText = nullptr);
 // The remembered left side, empty when there is none.
 QString readPendingLeft();
 void clearPendingLeft();

@@ -2,7 +2,12 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <memory>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -170,19 +175,29 @@ QString crc32Text(std::uint32_t crc)
 
 QString fileCrc32Text(const QString& absolutePath)
 {
-    QFile file(absolutePath);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(absolutePath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return QString();
-    constexpr qint64 kChunk = 1024 * 1024;
-    QByteArray buffer(static_cast<int>(kChunk), Qt::Uninitialized);
+    const QString text = descriptorCrc32Text(fd);
+    ::close(fd);
+    return text;
+}
+
+QString descriptorCrc32Text(int fd)
+{
+    constexpr std::size_t kChunk = 1024 * 1024;
+    // One buffer per thread: hashes are taken on many threads at once.
+    thread_local std::unique_ptr<char[]> buffer(new char[kChunk]);
     std::uint32_t crc = 0;
     for (;;) {
-        const qint64 n = file.read(buffer.data(), kChunk);
+        const ssize_t n = ::read(fd, buffer.get(), kChunk);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0)
             return QString();
         if (n == 0)
             break;
-        crc = crc32Update(crc, buffer.constData(), static_cast<std::size_t>(n));
+        crc = crc32Update(crc, buffer.get(), static_cast<std::size_t>(n));
     }
     return crc32Text(crc);
 }

@@ -21,5 +21,7 @@ QString crc32Text(std::uint32_t crc);
 
 // CRC-32 text of a file streamed in 1 MiB chunks; empty when it cannot be opened or read.
 QString fileCrc32Text(const QString& absolutePath);
+// The same for a file open for reading, from its current offset.
+QString descriptorCrc32Text(int fd);
 
 } // namespace vexalo

@@ -37,6 +37,7 @@ public:
                         std::shared_ptr<DataSource> destination) = 0;
     virtual void removeFile(const QString& relativePath, bool toTrash) = 0;
     virtual void makePath(const QString& relativePath, bool recursive) = 0;
+    // Removes a folder with everything in it, or with `recursive` false only when it is empty.
     virtual void removeDirectory(const QString& relativePath, bool recursive) = 0;
     virtual FileEntry fileInfo(const QString& relativePath) const = 0;
     virtual QString fileHash(const QString& relativePath) const = 0;
@@ -47,6 +48,9 @@ public:
         (void)relativePath;
         return QString();
     }
+    // Makes every change made through this source so far durable (on disk, surviving a crash or a
+    // power loss); throws DataSourceError when that fails. Callers end a run of changes with it.
+    virtual void makeDurable() {}
 };
 
 } // namespace vexalo

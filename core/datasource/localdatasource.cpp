@@ -1,21 +1,22 @@
 #include "core/datasource/localdatasource.h"
 
 #include "core/datasource/crc32.h"
+#include "core/datasource/filecopy.h"
+#include "core/datasource/filename.h"
 #include "core/types/parallelfor.h"
 
-#include <QBuffer>
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <QMutexLocker>
+#include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,105 +26,143 @@
 namespace vexalo {
 namespace {
 
-constexpr qint64 kCopyChunk = 1024 * 1024;
+using Reach = RootDirectory::Reach;
+
 // Entries of a folder queried on one thread before the next chunk may go to another.
 constexpr int kStatChunk = 1024;
 constexpr qint64 kMaxReadSize = std::numeric_limits<int>::max() - 64;
 
-FileEntry entryFromInfo(const QFileInfo& info, const QString& relativePath)
+QString why(int error)
 {
-    FileEntry e;
-    e.relativePath = relativePath;
-    e.fileName = info.fileName();
-    e.isDir = info.isDir();
-    e.size = info.size();
-    e.lastModified = info.lastModified().toMSecsSinceEpoch();
-    e.isSymLink = info.isSymLink();
-    return e;
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Present on disk, a dangling symbolic link included.
-bool isPresent(const QFileInfo& info)
+// Whether a relative path needs QDir::cleanPath: an empty, "." or ".." part, or a leading or
+// trailing separator.
+bool needsCleaning(const QString& path)
 {
-    return info.exists() || info.isSymLink();
+    const QChar* p = path.constData();
+    const int n = path.size();
+    int start = 0;
+    for (int i = 0; i <= n; ++i) {
+        if (i < n && p[i] != QLatin1Char('/'))
+            continue;
+        const int len = i - start;
+        if (len == 0 || (p[start] == QLatin1Char('.') && (len == 1 || (len == 2 && p[start + 1] == QLatin1Char('.')))))
+            return true;
+        start = i + 1;
+    }
+    return false;
 }
 
-// Writes the whole of `source` to `target` through a temporary file renamed over it, so that the
-// target keeps its old content unless the new one is complete.
-void saveOver(QIODevice& source, const QString& target)
+// The encoded form of a cleaned relative path ("" for the root); false when it leads out.
+bool encodeRelative(const QString& relativePath, QByteArray* out)
 {
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        throw DataSourceError(QStringLiteral("无法写入文件: %1 (%2)").arg(target, out.errorString()));
-    QByteArray buffer(static_cast<int>(kCopyChunk), Qt::Uninitialized);
+    if (relativePath.isEmpty()) {
+        out->clear();
+        return true;
+    }
+    if (!needsCleaning(relativePath)) {
+        *out = encodeFileName(relativePath);
+        return true;
+    }
+    QString clean = QDir::cleanPath(relativePath);
+    if (clean == QLatin1String("."))
+        clean.clear();
+    if (clean.startsWith(QLatin1Char('/')) || clean == QLatin1String("..") || clean.startsWith(QLatin1String("../")))
+        return false;
+    *out = encodeFileName(clean);
+    return true;
+}
+
+void splitLast(const QByteArray& path, QByteArray* parent, QByteArray* name)
+{
+    const int slash = path.lastIndexOf('/');
+    *parent = slash < 0 ? QByteArray() : path.left(slash);
+    *name = path.mid(slash + 1);
+}
+
+qint64 msecs(const struct stat& st)
+{
+    return qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+}
+
+// Reads an open file to its end. False when a read fails or it is larger than a QByteArray holds.
+bool readAll(int fd, QByteArray* out)
+{
+    struct stat st;
+    const bool sized = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+    if (sized && qint64(st.st_size) >= kMaxReadSize)
+        return false;
+    // Room for one byte more than the size, so that the read that meets the end needs no growth.
+    qint64 capacity = sized ? std::min<qint64>(qint64(st.st_size) + 1, kMaxReadSize) : 16384;
+    QByteArray data;
+    qint64 used = 0;
     for (;;) {
-        const qint64 n = source.read(buffer.data(), kCopyChunk);
-        if (n < 0) {
-            out.cancelWriting();
-            throw DataSourceError(QStringLiteral("无法读取文件: %1").arg(source.errorString()));
+        if (used == capacity) {
+            if (capacity == kMaxReadSize)
+                return false;
+            capacity = std::min(capacity * 2, kMaxReadSize);
         }
+        if (data.size() != capacity)
+            data.resize(int(capacity));
+        const ssize_t n = ::read(fd, data.data() + used, size_t(capacity - used));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
         if (n == 0)
             break;
-        if (out.write(buffer.constData(), n) != n) {
-            const QString why = out.errorString();
-            out.cancelWriting();
-            throw DataSourceError(QStringLiteral("无法写入文件: %1 (%2)").arg(target, why));
-        }
+        used += n;
     }
-    if (!out.commit())
-        throw DataSourceError(QStringLiteral("无法写入文件: %1 (%2)").arg(target, out.errorString()));
+    data.resize(int(used));
+    *out = std::move(data);
+    return true;
 }
 
-// saveOver, except that a link to a file at the target is replaced by the new file instead of
-// being written through: the link is moved aside meanwhile and put back when the save fails.
-void saveStream(QIODevice& source, const QString& target)
+// Removes the folder `name` in `dir` with everything in it, links as links.
+bool removeTree(int dir, const QByteArray& name)
 {
-    const QFileInfo info(target);
-    if (!info.isSymLink() || info.isDir()) {
-        saveOver(source, target);
-        return;
+    const int fd = ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return false;
     }
-    QTemporaryFile aside(info.absolutePath() + QStringLiteral("/.vexalo-link-XXXXXX"));
-    aside.setAutoRemove(false);
-    if (!aside.open())
-        throw DataSourceError(QStringLiteral("无法写入文件: %1 (%2)").arg(target, aside.errorString()));
-    const QByteArray asideName = QFile::encodeName(aside.fileName());
-    aside.close();
-    const QByteArray targetName = QFile::encodeName(target);
-    if (::rename(targetName.constData(), asideName.constData()) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        ::unlink(asideName.constData());
-        throw DataSourceError(QStringLiteral("无法写入文件: %1 (%2)").arg(target, why));
+    const std::unique_ptr<DIR, int (*)(DIR*)> closer(d, &::closedir);
+    std::vector<QByteArray> names;
+    while (const dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (!(n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))))
+            names.emplace_back(n);
     }
-    try {
-        saveOver(source, target);
-    } catch (...) {
-        ::rename(asideName.constData(), targetName.constData());
-        throw;
+    bool ok = true;
+    for (const QByteArray& n : names) {
+        struct stat st;
+        if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode))
+            ok = removeTree(fd, n) && ok;
+        else if (::unlinkat(fd, n.constData(), 0) != 0 && errno != ENOENT)
+            ok = false;
     }
-    ::unlink(asideName.constData());
-}
-
-// Whether `path` is `root` or lies below it (both canonical).
-bool within(const QString& path, const QString& root)
-{
-    if (path == root)
-        return true;
-    return path.startsWith(root) && (root.endsWith(QLatin1Char('/')) || path.at(root.size()) == QLatin1Char('/'));
-}
-
-void makeParentFolder(const QString& absoluteFile)
-{
-    const QString folder = QFileInfo(absoluteFile).absolutePath();
-    if (!QDir(folder).exists() && !QDir().mkpath(folder))
-        throw DataSourceError(QStringLiteral("无法创建目录: %1").arg(folder));
+    return ::unlinkat(dir, name.constData(), AT_REMOVEDIR) == 0 && ok;
 }
 
 } // namespace
 
 LocalDataSource::LocalDataSource(const QString& rootPath)
     : m_root(QDir::cleanPath(rootPath))
+    , m_dir(m_root)
 {
+}
+
+LocalDataSource::~LocalDataSource()
+{
+    for (int fd : qAsConst(m_changed))
+        ::close(fd);
 }
 
 bool LocalDataSource::isAvailable() const
@@ -148,54 +187,168 @@ QString LocalDataSource::absolutePath(const QString& relativePath) const
     return QDir(m_root).absoluteFilePath(relativePath);
 }
 
-QString LocalDataSource::changeablePath(const QString& relativePath) const
+int LocalDataSource::syncFileSystem(int fd) const
+{
+    return ::syncfs(fd);
+}
+
+void LocalDataSource::noteChange(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return;
+    QMutexLocker lock(&m_changedLock);
+    if (m_changed.contains(st.st_dev))
+        return;
+    // A descriptor that syncfs accepts: a path-only one does not do.
+    int keep = S_ISDIR(st.st_mode) ? ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                   : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (keep < 0)
+        keep = ::fcntl(m_dir.fd(), F_DUPFD_CLOEXEC, 0);
+    if (keep >= 0)
+        m_changed.insert(st.st_dev, keep);
+}
+
+void LocalDataSource::makeDurable()
+{
+    QHash<dev_t, int> changed;
+    {
+        QMutexLocker lock(&m_changedLock);
+        changed.swap(m_changed);
+    }
+    int failure = 0;
+    for (int fd : qAsConst(changed)) {
+        if (syncFileSystem(fd) != 0 && failure == 0)
+            failure = errno ? errno : EIO;
+        ::close(fd);
+    }
+    if (failure)
+        throw DataSourceError(QStringLiteral("无法将更改写入磁盘: %1 (%2)").arg(m_root, why(failure)));
+}
+
+UniqueFd LocalDataSource::makeFolder(const QByteArray& path, const QString& relativePath)
+{
+    const auto refuse = [&](int error) {
+        if (error == EXDEV)
+            throw DataSourceError(QStringLiteral("路径不在根目录内: %1").arg(absolutePath(relativePath)));
+        throw DataSourceError(
+            QStringLiteral("无法创建目录: %1 (%2)").arg(absolutePath(decodeFileName(path)), why(error)));
+    };
+    UniqueFd folder(m_dir.open(path, O_PATH | O_DIRECTORY, Reach::Inside));
+    if (folder.valid())
+        return folder;
+    const int error = errno;
+    if (error != ENOENT)
+        refuse(error);
+    if (path.isEmpty()) {
+        if (!m_dir.create())
+            refuse(errno);
+        UniqueFd root(m_dir.open(QByteArray(), O_PATH | O_DIRECTORY, Reach::Inside));
+        if (!root.valid())
+            refuse(errno);
+        noteChange(root.get());
+        return root;
+    }
+    QByteArray parentPath;
+    QByteArray name;
+    splitLast(path, &parentPath, &name);
+    const UniqueFd parent = makeFolder(parentPath, relativePath);
+    if (::mkdirat(parent.get(), name.constData(), 0777) == 0)
+        noteChange(parent.get());
+    else if (errno != EEXIST)
+        refuse(errno);
+    UniqueFd made(::openat(parent.get(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!made.valid()) {
+        // A link stands there: it is taken only when it leads to a folder inside the root.
+        made = UniqueFd(m_dir.open(path, O_PATH | O_DIRECTORY, Reach::Inside));
+        if (!made.valid())
+            refuse(errno);
+    }
+    return made;
+}
+
+UniqueFd LocalDataSource::changeParent(const QString& relativePath, QByteArray* name, const QString& rootRefusal) const
 {
     requireRoot();
-    const QString path = absolutePath(relativePath);
-    if (relativePath.isEmpty())
-        return path;
-    const QString root = QDir::cleanPath(QDir(m_root).absolutePath());
-    const QString clean = QDir::cleanPath(QDir(root).absoluteFilePath(path));
-    if (clean == root)
-        return path;
-    const auto refuse = [&] {
-        throw DataSourceError(QStringLiteral("路径不在根目录内: %1").arg(path));
+    QByteArray path;
+    if (!encodeRelative(relativePath, &path))
+        throw DataSourceError(QStringLiteral("路径不在根目录内: %1").arg(absolutePath(relativePath)));
+    if (path.isEmpty())
+        throw DataSourceError(rootRefusal.arg(m_root));
+    QByteArray parentPath;
+    splitLast(path, &parentPath, name);
+    UniqueFd parent(m_dir.open(parentPath, O_PATH | O_DIRECTORY, Reach::Inside));
+    if (!parent.valid() && errno == EXDEV)
+        throw DataSourceError(QStringLiteral("路径不在根目录内: %1").arg(absolutePath(relativePath)));
+    return parent;
+}
+
+template <typename Fill>
+void LocalDataSource::replaceFile(int dir, const QByteArray& name, const QString& relativePath, mode_t mode,
+                                  bool exactMode, Fill fill)
+{
+    const auto fail = [&](int error) {
+        throw DataSourceError(QStringLiteral("无法写入文件: %1 (%2)").arg(absolutePath(relativePath), why(error)));
     };
-    if (!within(clean, root))
-        refuse();
-    // The nearest existing folder that holds the entry, with its links resolved, must lie inside
-    // the root: a link to a folder outside never carries a change there.
-    QString folder = clean.left(std::max(1, clean.lastIndexOf(QLatin1Char('/'))));
-    while (folder.size() > root.size() && !QFileInfo::exists(folder))
-        folder = folder.left(std::max(1, folder.lastIndexOf(QLatin1Char('/'))));
-    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
-    if (canonicalRoot.isEmpty())
-        return path;  // no root yet, so nothing below it
-    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
-    if (canonicalFolder.isEmpty() || !within(canonicalFolder, canonicalRoot))
-        refuse();
-    return path;
+    struct stat st;
+    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+        fail(EISDIR);
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temp = ".vexalo-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        fd = ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exactMode ? 0600 : 0666);
+        if (fd < 0 && (errno != EEXIST || attempt > 50))
+            fail(errno);
+    }
+    UniqueFd out(fd);
+    const auto abandon = [&](int error) {
+        out = UniqueFd();
+        ::unlinkat(dir, temp.constData(), 0);
+        fail(error);
+    };
+    if (!fill(out.get()))
+        abandon(errno);
+    if (exactMode && ::fchmod(out.get(), mode) != 0)
+        abandon(errno);
+    noteChange(out.get());
+    if (::close(out.release()) != 0)
+        abandon(errno);
+    if (::renameat(dir, temp.constData(), dir, name.constData()) != 0)
+        abandon(errno);
 }
 
 QVector<FileEntry> LocalDataSource::listDirectory(const QString& relativePath) const
 {
     requireRoot();
     const QString path = absolutePath(relativePath);
-    const QByteArray native = QFile::encodeName(path);
-    struct stat folder;
-    if (::stat(native.constData(), &folder) != 0)
-        return {};
-    if (!S_ISDIR(folder.st_mode))
-        throw DataSourceError(QStringLiteral("不是目录: %1").arg(path));
-    if (::access(native.constData(), R_OK | X_OK) != 0)
-        throw DataSourceError(QStringLiteral("无法读取目录: %1").arg(path));
-    DIR* dir = ::opendir(native.constData());
+    QByteArray encoded;
+    if (!encodeRelative(relativePath, &encoded))
+        throw DataSourceError(QStringLiteral("路径不在根目录内: %1").arg(path));
+    UniqueFd folder(m_dir.open(encoded, O_RDONLY | O_DIRECTORY, Reach::Anywhere));
+    if (!folder.valid()) {
+        const int error = errno;
+        if (error == ENOENT)
+            return {};
+        if (error == ENOTDIR && encoded.isEmpty())
+            throw DataSourceError(QStringLiteral("不是目录: %1").arg(path));
+        if (error == ENOTDIR) {
+            // Not a folder at the end, or a file on the way there (then nothing is listed).
+            const UniqueFd any(m_dir.open(encoded, O_PATH, Reach::Anywhere));
+            if (any.valid())
+                throw DataSourceError(QStringLiteral("不是目录: %1").arg(path));
+            return {};
+        }
+        throw DataSourceError(QStringLiteral("无法读取目录: %1 (%2)").arg(path, why(error)));
+    }
+    DIR* dir = ::fdopendir(folder.get());
     if (!dir)
         throw DataSourceError(QStringLiteral("无法读取目录: %1").arg(path));
+    folder.release();
     const std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, &::closedir);
 
     // The entries QDir lists with Dirs | Files | Hidden | NoDotAndDotDot, from one readdir pass and
-    // one stat per entry (two for a link) instead of QFileInfo's separate queries.
+    // one stat per entry (two for a link).
     QString prefix = QDir::cleanPath(relativePath);
     if (prefix == QLatin1String("."))
         prefix.clear();
@@ -203,42 +356,62 @@ QVector<FileEntry> LocalDataSource::listDirectory(const QString& relativePath) c
         prefix += QLatin1Char('/');
     const int fd = ::dirfd(dir);
     std::vector<QByteArray> names;
-    while (const dirent* d = ::readdir(dir)) {
+    for (;;) {
+        errno = 0;
+        const dirent* d = ::readdir(dir);
+        if (!d) {
+            if (errno != 0)  // part of a listing is no listing
+                throw DataSourceError(QStringLiteral("无法读取目录: %1 (%2)").arg(path, why(errno)));
+            break;
+        }
         const char* name = d->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         names.emplace_back(name);
     }
+    if (errno != 0)
+        throw DataSourceError(QStringLiteral("无法读取目录: %1 (%2)").arg(path, why(errno)));
     const int count = int(names.size());
     QVector<FileEntry> found(count);
     FileEntry* slot = found.data();
     std::vector<char> kept(names.size(), 0);
+    std::atomic<int> statError{0};
     const auto statEntry = [&](int i) {
-        const char* name = names[size_t(i)].constData();
+        const QByteArray& name = names[size_t(i)];
         struct stat st;
-        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                statError = errno;  // an entry that cannot be seen makes the listing unknown
             return;  // gone since readdir
+        }
         const bool link = S_ISLNK(st.st_mode);
-        if (link && ::fstatat(fd, name, &st, 0) != 0)
+        if (link && ::fstatat(fd, name.constData(), &st, 0) != 0)
             return;  // a dangling link counts as a system file
         const bool isDir = S_ISDIR(st.st_mode);
         if (!isDir && !S_ISREG(st.st_mode) && !link)
             return;  // fifos, sockets and devices are system files
         FileEntry& e = slot[i];
-        e.fileName = QFile::decodeName(names[size_t(i)]);
+        e.fileName = decodeFileName(name);
         e.relativePath = prefix + e.fileName;
         e.isDir = isDir;
         e.size = st.st_size;
-        e.lastModified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        e.lastModified = msecs(st);
         e.isSymLink = link;
         kept[size_t(i)] = 1;
     };
     // A large folder is queried in chunks on idle pool threads.
     const int chunks = (count + kStatChunk - 1) / kStatChunk;
-    parallelFor(chunks, [&](int c) {
-        for (int i = c * kStatChunk, end = std::min(count, (c + 1) * kStatChunk); i < end; ++i)
+    if (chunks == 1) {
+        for (int i = 0; i < count; ++i)
             statEntry(i);
-    });
+    } else {
+        parallelFor(chunks, [&](int c) {
+            for (int i = c * kStatChunk, end = std::min(count, (c + 1) * kStatChunk); i < end; ++i)
+                statEntry(i);
+        });
+    }
+    if (statError)
+        throw DataSourceError(QStringLiteral("无法读取目录: %1 (%2)").arg(path, why(statError)));
     QVector<FileEntry> entries;
     entries.reserve(int(std::count(kept.cbegin(), kept.cend(), 1)));
     for (int i = 0; i < count; ++i) {
@@ -254,55 +427,54 @@ QVector<FileEntry> LocalDataSource::listDirectory(const QString& relativePath) c
     return entries;
 }
 
+int LocalDataSource::openForReading(const QString& relativePath) const
+{
+    QByteArray encoded;
+    if (m_root.isEmpty() || !encodeRelative(relativePath, &encoded))
+        return -1;
+    // Without blocking, so that a FIFO in the tree can never hang a read: only regular files are read.
+    const int fd = m_dir.open(encoded, O_RDONLY | O_NONBLOCK, Reach::Anywhere);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool LocalDataSource::readWholeFile(const QString& relativePath, QByteArray* bytes) const
+{
+    const UniqueFd fd(openForReading(relativePath));
+    return fd.valid() && readAll(fd.get(), bytes);
+}
+
 QByteArray LocalDataSource::readFile(const QString& relativePath) const
 {
-    if (m_root.isEmpty())
-        return {};
-    // One open, one fstat and reads to the end: what QFile::readAll gives, without its extra
-    // queries, since comparisons read many small files.
-    const int fd = ::open(QFile::encodeName(absolutePath(relativePath)).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    struct stat st;
-    const bool sized = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
-    if (sized && qint64(st.st_size) >= kMaxReadSize) {
-        ::close(fd);
-        return {};  // larger than a QByteArray can hold: not read at all
-    }
-    // Room for one byte more than the size, so that the read that meets the end needs no growth.
-    qint64 capacity = sized ? std::min<qint64>(qint64(st.st_size) + 1, kMaxReadSize) : 16384;
     QByteArray data;
-    qint64 used = 0;
-    for (;;) {
-        if (used == capacity) {
-            if (capacity == kMaxReadSize) {
-                used = 0;  // larger than a QByteArray can hold
-                break;
-            }
-            capacity = std::min(capacity * 2, kMaxReadSize);
-        }
-        if (data.size() != capacity)
-            data.resize(int(capacity));
-        const ssize_t n = ::read(fd, data.data() + used, size_t(capacity - used));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        used += n;
-    }
-    ::close(fd);
-    data.resize(int(used));
+    if (!readWholeFile(relativePath, &data))
+        return {};
     return data;
 }
 
 void LocalDataSource::writeFile(const QString& relativePath, const QByteArray& data)
 {
-    const QString path = changeablePath(relativePath);
-    makeParentFolder(path);
-    QBuffer in;
-    in.setData(data);
-    in.open(QIODevice::ReadOnly);
-    saveStream(in, path);
+    requireRoot();
+    QByteArray encoded;
+    if (!encodeRelative(relativePath, &encoded))
+        throw DataSourceError(QStringLiteral("路径不在根目录内: %1").arg(absolutePath(relativePath)));
+    if (encoded.isEmpty())
+        throw DataSourceError(QStringLiteral("无法写入文件: %1 (%2)").arg(m_root, why(EISDIR)));
+    QByteArray parentPath;
+    QByteArray name;
+    splitLast(encoded, &parentPath, &name);
+    const UniqueFd dir = makeFolder(parentPath, relativePath);
+    // A file keeps its permissions; a link in the way is replaced, never written through.
+    struct stat st;
+    const bool existing = ::fstatat(dir.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    replaceFile(dir.get(), name, relativePath, existing ? st.st_mode & 07777 : 0, existing,
+                [&](int out) { return writeAll(out, data.constData(), data.size()); });
 }
 
 void LocalDataSource::copyTo(const QString& sourcePath, const QString& targetPath,
@@ -310,88 +482,129 @@ void LocalDataSource::copyTo(const QString& sourcePath, const QString& targetPat
 {
     requireRoot();
     const QString sourceFile = absolutePath(sourcePath);
-    auto* localDestination = destination ? dynamic_cast<LocalDataSource*>(destination.get()) : this;
-    if (!localDestination) {
+    auto* local = destination ? dynamic_cast<LocalDataSource*>(destination.get()) : this;
+    if (!local) {
         // Another kind of destination: through memory, and only content that could be read.
-        QFile in(sourceFile);
-        if (!in.open(QIODevice::ReadOnly))
-            throw DataSourceError(QStringLiteral("无法读取文件: %1").arg(sourceFile));
-        const QByteArray data = in.readAll();
-        if (in.error() != QFileDevice::NoError)
+        QByteArray data;
+        if (!readWholeFile(sourcePath, &data))
             throw DataSourceError(QStringLiteral("无法读取文件: %1").arg(sourceFile));
         destination->writeFile(targetPath, data);
         return;
     }
-
-    const QString targetFile = localDestination->changeablePath(targetPath);
-    QFile in(sourceFile);
-    if (QFileInfo(sourceFile).isDir() || !in.open(QIODevice::ReadOnly))
+    local->requireRoot();
+    QByteArray encoded;
+    if (!encodeRelative(targetPath, &encoded))
+        throw DataSourceError(QStringLiteral("路径不在根目录内: %1").arg(local->absolutePath(targetPath)));
+    if (encoded.isEmpty())
+        throw DataSourceError(QStringLiteral("无法写入文件: %1 (%2)").arg(local->m_root, why(EISDIR)));
+    const UniqueFd in(openForReading(sourcePath));
+    struct stat st;
+    if (!in.valid() || ::fstat(in.get(), &st) != 0 || S_ISDIR(st.st_mode))
         throw DataSourceError(QStringLiteral("无法读取文件: %1").arg(sourceFile));
-    makeParentFolder(targetFile);
-    saveStream(in, targetFile);
-    QFile::setPermissions(targetFile, in.permissions());
+    QByteArray parentPath;
+    QByteArray name;
+    splitLast(encoded, &parentPath, &name);
+    const UniqueFd dir = local->makeFolder(parentPath, targetPath);
+    local->replaceFile(dir.get(), name, targetPath, st.st_mode & 07777, true,
+                       [&](int out) { return copyFileContent(in.get(), out); });
 }
 
 void LocalDataSource::removeFile(const QString& relativePath, bool)
 {
-    const QString path = changeablePath(relativePath);
-    const QFileInfo info(path);
-    if (!isPresent(info))
-        return;
-    if (info.isDir() && !info.isSymLink())
+    const QString path = absolutePath(relativePath);
+    QByteArray name;
+    struct stat st;
+    const UniqueFd parent = changeParent(relativePath, &name, QStringLiteral("不是文件: %1"));
+    if (!parent.valid() || ::fstatat(parent.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return;  // already absent
+    if (S_ISDIR(st.st_mode))
         throw DataSourceError(QStringLiteral("不是文件: %1").arg(path));
-    QFile file(path);
-    if (!file.remove())
-        throw DataSourceError(QStringLiteral("无法删除文件: %1 (%2)").arg(path, file.errorString()));
+    if (::unlinkat(parent.get(), name.constData(), 0) != 0 && errno != ENOENT)
+        throw DataSourceError(QStringLiteral("无法删除文件: %1 (%2)").arg(path, why(errno)));
+    noteChange(parent.get());
 }
 
 void LocalDataSource::makePath(const QString& relativePath, bool)
 {
-    changeablePath(relativePath);
-    if (!QDir(m_root).mkpath(relativePath.isEmpty() ? QStringLiteral(".") : relativePath))
-        throw DataSourceError(QStringLiteral("无法创建目录: %1").arg(absolutePath(relativePath)));
+    requireRoot();
+    QByteArray encoded;
+    if (!encodeRelative(relativePath, &encoded))
+        throw DataSourceError(QStringLiteral("路径不在根目录内: %1").arg(absolutePath(relativePath)));
+    makeFolder(encoded, relativePath);
 }
 
-void LocalDataSource::removeDirectory(const QString& relativePath, bool)
+void LocalDataSource::removeDirectory(const QString& relativePath, bool recursive)
 {
-    const QString path = changeablePath(relativePath);
-    const QFileInfo info(path);
-    if (!isPresent(info))
-        return;
-    if (info.isSymLink()) {
+    const QString path = absolutePath(relativePath);
+    QByteArray name;
+    const UniqueFd parent = changeParent(relativePath, &name, QStringLiteral("无法删除目录: %1"));
+    struct stat st;
+    if (!parent.valid() || ::fstatat(parent.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return;  // already absent
+    if (S_ISLNK(st.st_mode)) {
         // Remove the link itself; never anything behind it.
-        if (!QFile::remove(path))
-            throw DataSourceError(QStringLiteral("无法删除目录: %1").arg(path));
-        return;
-    }
-    if (!info.isDir())
+        if (::unlinkat(parent.get(), name.constData(), 0) != 0 && errno != ENOENT)
+            throw DataSourceError(QStringLiteral("无法删除目录: %1 (%2)").arg(path, why(errno)));
+    } else if (!S_ISDIR(st.st_mode)) {
         throw DataSourceError(QStringLiteral("不是目录: %1").arg(path));
-    if (!QDir(path).removeRecursively())
+    } else if (!recursive) {
+        // Only an empty folder goes, whatever the listing does not show.
+        if (::unlinkat(parent.get(), name.constData(), AT_REMOVEDIR) != 0)
+            throw DataSourceError(QStringLiteral("无法删除目录: %1 (%2)").arg(path, why(errno)));
+    } else if (!removeTree(parent.get(), name)) {
+        noteChange(parent.get());
         throw DataSourceError(QStringLiteral("无法删除目录: %1").arg(path));
+    }
+    noteChange(parent.get());
 }
 
 FileEntry LocalDataSource::fileInfo(const QString& relativePath) const
 {
-    if (m_root.isEmpty())
+    QByteArray encoded;
+    if (m_root.isEmpty() || relativePath.isEmpty() || !encodeRelative(relativePath, &encoded))
         return {};
-    const QFileInfo info(absolutePath(relativePath));
-    if (!info.exists())
-        return {};
-    return entryFromInfo(info, relativePath);
+    struct stat st;
+    bool link = false;
+    QString name;
+    if (encoded.isEmpty()) {
+        const int root = m_dir.fd();
+        if (root < 0 || ::fstat(root, &st) != 0)
+            return {};
+        name = QFileInfo(m_root).fileName();
+    } else {
+        QByteArray parentPath;
+        QByteArray leaf;
+        splitLast(encoded, &parentPath, &leaf);
+        const UniqueFd parent(m_dir.open(parentPath, O_PATH | O_DIRECTORY, Reach::Anywhere));
+        if (!parent.valid() || ::fstatat(parent.get(), leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return {};
+        link = S_ISLNK(st.st_mode);
+        if (link && ::fstatat(parent.get(), leaf.constData(), &st, 0) != 0)
+            return {};  // a dangling link does not exist
+        name = decodeFileName(leaf);
+    }
+    FileEntry e;
+    e.relativePath = relativePath;
+    e.fileName = name;
+    e.isDir = S_ISDIR(st.st_mode);
+    e.size = st.st_size;
+    e.lastModified = msecs(st);
+    e.isSymLink = link;
+    return e;
 }
 
 QString LocalDataSource::fileHash(const QString& relativePath) const
 {
-    if (m_root.isEmpty())
-        return {};
-    return fileCrc32Text(absolutePath(relativePath));
+    const UniqueFd fd(openForReading(relativePath));
+    return fd.valid() ? descriptorCrc32Text(fd.get()) : QString();
 }
 
 QString LocalDataSource::canonicalPath(const QString& relativePath) const
 {
-    if (m_root.isEmpty())
+    QByteArray encoded;
+    if (m_root.isEmpty() || !encodeRelative(relativePath, &encoded))
         return {};
-    return QFileInfo(absolutePath(relativePath)).canonicalFilePath();
+    return m_dir.canonicalPath(encoded);
 }
 
 } // namespace vexalo

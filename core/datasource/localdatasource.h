@@ -1,13 +1,25 @@
 #pragma once
 
 #include "core/datasource/datasource.h"
+#include "core/datasource/rootdirectory.h"
+
+#include <QHash>
+#include <QMutex>
+
+#include <sys/types.h>
 
 namespace vexalo {
 
-// A data source over a folder of the local file system. Immutable; safe to share between threads.
+// A data source over a folder of the local file system, held open by its descriptor. Every path
+// is resolved below that descriptor: reading follows links as the file system does, changes
+// never leave the folder (a link in the way of a change is refused, or replaced when it is the
+// entry changed itself). Names are the file system's bytes (see filename.h). Files are replaced
+// through a named temporary file beside them, renamed over the old one; makeDurable flushes each
+// file system written to once. Safe to share between threads.
 class LocalDataSource : public DataSource {
 public:
     explicit LocalDataSource(const QString& rootPath);
+    ~LocalDataSource() override;
 
     int sourceKind() const override { return 0; }
     QString rootPath() const override { return m_root; }
@@ -23,17 +35,39 @@ public:
     FileEntry fileInfo(const QString& relativePath) const override;
     QString fileHash(const QString& relativePath) const override;
     QString canonicalPath(const QString& relativePath) const override;
+    void makeDurable() override;
 
-    // The absolute path of a relative path under this source's root.
+    // The absolute path of a relative path under this source's root, for messages.
     QString absolutePath(const QString& relativePath) const;
+    // A file opened for reading (-1 when it cannot be); the caller closes it.
+    int openForReading(const QString& relativePath) const;
+    // readFile that tells an unreadable file from an empty one.
+    bool readWholeFile(const QString& relativePath, QByteArray* bytes) const;
+
+protected:
+    // Flushes the file system that holds fd; the seam for failing flushes in tests.
+    virtual int syncFileSystem(int fd) const;
 
 private:
     void requireRoot() const;
-    // The absolute path of an entry about to be written, created or removed; throws when it lies
-    // outside the root, directly or through a link to a folder outside.
-    QString changeablePath(const QString& relativePath) const;
+    // The folder at a cleaned relative path, created with its missing parents; throws when it
+    // cannot be or would lie outside the root.
+    UniqueFd makeFolder(const QByteArray& path, const QString& relativePath);
+    // The folder holding the entry at a relative path (none when it is absent), for a change; sets
+    // the entry's encoded name. Throws when it lies outside the root, and with `rootRefusal`
+    // (filled with the root) for the root itself.
+    UniqueFd changeParent(const QString& relativePath, QByteArray* name, const QString& rootRefusal) const;
+    // Puts a file with the content `fill` writes in place of `name` in folder `dir`.
+    template <typename Fill>
+    void replaceFile(int dir, const QByteArray& name, const QString& relativePath, mode_t mode, bool exactMode,
+                     Fill fill);
+    // Remembers the file system of fd for makeDurable.
+    void noteChange(int fd);
 
     QString m_root;
+    RootDirectory m_dir;
+    QMutex m_changedLock;
+    QHash<dev_t, int> m_changed;  // file systems written since the last makeDurable, with a descriptor on each
 };
 
 } // namespace vexalo

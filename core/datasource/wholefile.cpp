@@ -1,9 +1,33 @@
 #include "core/datasource/wholefile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 namespace vexalo {
+namespace {
+
+// The descriptor that a name of one of the process's own open streams stands for, else -1.
+int processStream(const QString& absolute)
+{
+    if (absolute == QLatin1String("/dev/stdout"))
+        return 1;
+    if (absolute == QLatin1String("/dev/stderr"))
+        return 2;
+    for (const QLatin1String prefix : {QLatin1String("/dev/fd/"), QLatin1String("/proc/self/fd/")}) {
+        if (!absolute.startsWith(prefix))
+            continue;
+        bool number = false;
+        const int fd = absolute.mid(prefix.size()).toInt(&number);
+        return number && fd >= 0 ? fd : -1;
+    }
+    return -1;
+}
+
+} // namespace
 
 bool readWholeFile(const QString& path, QByteArray* bytes)
 {
@@ -26,6 +50,36 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     if (errorText)
         *errorText = f.errorString();
     f.cancelWriting();
+    return false;
+}
+
+bool isSameFile(const QString& a, const QString& b)
+{
+    struct stat sa;
+    struct stat sb;
+    if (a.isEmpty() || b.isEmpty() || ::stat(QFile::encodeName(a).constData(), &sa) != 0
+        || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool writeOutputFile(const QString& path, const QByteArray& bytes, QString* errorText)
+{
+    const QFileInfo info(path);
+    const QString absolute = QDir::cleanPath(info.absoluteFilePath());
+    const int descriptor = processStream(absolute);
+    const bool stream = descriptor >= 0 || (info.exists() && !info.isDir() && !info.isFile());
+    if (!stream)
+        return writeFileAtomically(path, bytes, errorText);
+    QFile f(path);
+    // One of the process's own streams is written through its descriptor, so that what follows
+    // on it comes after, even when it is a file.
+    const bool opened = descriptor >= 0 ? f.open(descriptor, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)
+                                        : f.open(QIODevice::WriteOnly);
+    if (opened && f.write(bytes) == bytes.size() && f.flush())
+        return true;
+    if (errorText)
+        *errorText = f.errorString();
     return false;
 }
 

@@ -13,4 +13,12 @@ bool readWholeFile(const QString& path, QByteArray* bytes);
 // reason goes to errorText when given.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* errorText = nullptr);
 
+// True when both paths name one existing file (the same device and inode), links followed.
+bool isSameFile(const QString& a, const QString& b);
+
+// Writes an output that the user named: a regular file (or a new one) atomically as above; a
+// stream (a fifo, a device, or one of the process's own descriptors named as /dev/stdout,
+// /dev/fd/N or /proc/self/fd/N) directly, since replacing it would lose it.
+bool writeOutputFile(const QString& path, const QByteArray& bytes, QString* errorText = nullptr);
+
 } // namespace vexalo

@@ -2,9 +2,9 @@
 
 namespace vexalo {
 
-QVector<DiffHunk> buildHunks(const EditScript& script, const QStringList& left, const QStringList& right)
+QVector<LineRun> buildRuns(const EditScript& script)
 {
-    QVector<DiffHunk> hunks;
+    QVector<LineRun> runs;
     int leftIndex = 0;
     int rightIndex = 0;
     int i = 0;
@@ -13,11 +13,11 @@ QVector<DiffHunk> buildHunks(const EditScript& script, const QStringList& left, 
     while (i < size) {
         // A run is a maximal stretch of "=" operations, or of "-" and "+" in any order; either way it
         // consumes consecutive lines on each side.
-        DiffHunk hunk;
-        hunk.isChange = ops[i] != OpEqual;
-        hunk.leftStart = leftIndex;
-        hunk.rightStart = rightIndex;
-        if (hunk.isChange) {
+        LineRun run;
+        run.isChange = ops[i] != OpEqual;
+        run.leftStart = leftIndex;
+        run.rightStart = rightIndex;
+        if (run.isChange) {
             for (; i < size && ops[i] != OpEqual; ++i) {
                 if (ops[i] == OpDelete)
                     ++leftIndex;
@@ -31,10 +31,27 @@ QVector<DiffHunk> buildHunks(const EditScript& script, const QStringList& left, 
             leftIndex += i - start;
             rightIndex += i - start;
         }
-        hunk.leftEnd = leftIndex;
-        hunk.rightEnd = rightIndex;
-        hunk.leftLines = left.mid(hunk.leftStart, hunk.leftEnd - hunk.leftStart);
-        hunk.rightLines = right.mid(hunk.rightStart, hunk.rightEnd - hunk.rightStart);
+        run.leftEnd = leftIndex;
+        run.rightEnd = rightIndex;
+        runs.append(run);
+    }
+    return runs;
+}
+
+QVector<DiffHunk> buildHunks(const EditScript& script, const QStringList& left, const QStringList& right)
+{
+    const QVector<LineRun> runs = buildRuns(script);
+    QVector<DiffHunk> hunks;
+    hunks.reserve(runs.size());
+    for (const LineRun& run : runs) {
+        DiffHunk hunk;
+        hunk.leftStart = run.leftStart;
+        hunk.leftEnd = run.leftEnd;
+        hunk.rightStart = run.rightStart;
+        hunk.rightEnd = run.rightEnd;
+        hunk.isChange = run.isChange;
+        hunk.leftLines = left.mid(run.leftStart, run.leftEnd - run.leftStart);
+        hunk.rightLines = right.mid(run.rightStart, run.rightEnd - run.rightStart);
         hunks.append(std::move(hunk));
     }
     return hunks;

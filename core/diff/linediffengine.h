@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/diff/bytelines.h"
 #include "core/diff/diffalgorithm.h"
 #include "core/diff/diffhunk.h"
+#include "core/diff/linerun.h"
 
 #include <QStringList>
 #include <QVector>
@@ -17,6 +19,11 @@ struct LineDiffEngine {
     DiffAlgorithm algorithm = Myers;
 
     QVector<DiffHunk> diff(const QStringList& left, const QStringList& right) const;
+
+    // The same diff of lines of bytes, compared byte for byte: for lines holding the UTF-8 form of
+    // two string lists it gives the runs that diff() gives for those lists. A run's lines are the
+    // byte slices of its range in left and right.
+    QVector<LineRun> diffBytes(const ByteLines& left, const ByteLines& right) const;
 };
 
 } // namespace vexalo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/diff/bytelines.h"
+
 #include <QStringList>
 #include <QVector>
 
@@ -16,6 +18,9 @@ struct LineIds {
 // in order of first appearance, left lines first; each text is hashed once. Lines are equal only when
 // their texts are exactly equal. The id lists start at the first line of each range.
 LineIds internLines(const QStringList& left, int leftBegin, int leftEnd, const QStringList& right, int rightBegin,
+                    int rightEnd);
+// The same for lines of bytes, compared byte for byte.
+LineIds internLines(const ByteLines& left, int leftBegin, int leftEnd, const ByteLines& right, int rightBegin,
                     int rightEnd);
 
 } // namespace vexalo

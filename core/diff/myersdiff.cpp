@@ -21,6 +21,22 @@ inline int snapshotValue(const int* snapshot, int round, int k)
     return snapshot[(k + round + 1) / 2];
 }
 
+// Follows the equal lines from x on diagonal k as far as they go and stores the x reached; true when
+// it is the end of both ranges.
+inline bool reach(int x, int k, const int* __restrict left, const int* __restrict right, int n, int m,
+                  int* __restrict store)
+{
+    int y = x - k;
+    if (x < n && y < m && left[x] == right[y]) {
+        do {
+            ++x;
+            ++y;
+        } while (x < n && y < m && left[x] == right[y]);
+    }
+    *store = x;
+    return x >= n && y >= m;
+}
+
 } // namespace
 
 int MyersDiff::unpairedLines(const int* left, int n, const int* right, int m)
@@ -71,9 +87,15 @@ bool MyersDiff::run(int a, int b, int c, int d, EditScript& script)
     // The search would run all its rounds in vain: fail at once.
     if (n + m > MyersRoundLimit && unpairedLines(left, n, right, m) > MyersRoundLimit)
         return false;
-    // V[k] is the furthest x reached on diagonal k = x - y; index k + centre.
-    m_v.assign(2 * static_cast<std::size_t>(maxRounds) + 5, 0);
-    int* v = m_v.data() + maxRounds + 2;
+    // V[k] is the furthest x reached on diagonal k = x - y. Round D writes the diagonals of D's
+    // parity and reads only the other one, so the two parities are kept apart: diagonal k is entry
+    // (k + offset) / 2 of the array of its parity, its neighbours k - 1 and k + 1 are neighbours in the
+    // other array, and a round's snapshot is one contiguous stretch of it.
+    const int offset = (maxRounds + 3) & ~1;
+    const std::size_t parityLength = static_cast<std::size_t>(maxRounds) + 4;
+    m_v.assign(2 * parityLength, 0);
+    int* const even = m_v.data();
+    int* const odd = even + parityLength;
 
     const std::size_t traceSize = snapshotOffset(maxRounds + 1);
     if (m_traceCapacity < traceSize) {
@@ -83,31 +105,29 @@ bool MyersDiff::run(int a, int b, int c, int d, EditScript& script)
 
     int finalRound = -1;
     for (int round = 0; round <= maxRounds && finalRound < 0; ++round) {
-        int* snapshot = m_trace.get() + snapshotOffset(round);
-        for (int k = -round - 1; k <= round + 1; k += 2)
-            *snapshot++ = v[k];
+        int* const written = (round & 1) ? odd : even;
+        const int* const read = (round & 1) ? even : odd;
+        // read[low] is V[k - 1] and read[low + 1] is V[k + 1] of the diagonal k at written[low + shift].
+        const int first = (offset - round - 1) >> 1;
+        const int shift = ((offset - round) >> 1) - first;
+        std::copy(read + first, read + first + round + 2, m_trace.get() + snapshotOffset(round));
 
-        for (int k = -round; k <= round; k += 2) {
-            int x;
-            if (k == -round)
-                x = v[k + 1];
-            else if (k == round)
-                x = v[k - 1] + 1;
-            else if (v[k - 1] < v[k + 1])
-                x = v[k + 1];
-            else
-                x = v[k - 1] + 1;
-            int y = x - k;
-            while (x < n && y < m && left[x] == right[y]) {
-                ++x;
-                ++y;
-            }
-            v[k] = x;
-            if (x >= n && y >= m) {
+        // k = -round only steps down from k + 1, k = round only right from k - 1; in between the
+        // further of the two wins, and on a tie the deletion (the step right).
+        if (reach(read[first + 1], -round, left, right, n, m, written + first + shift)) {
+            finalRound = round;
+            break;
+        }
+        const int* from = read + first + 1;
+        int* to = written + first + 1 + shift;
+        for (int k = -round + 2; k < round; k += 2, ++from, ++to) {
+            if (reach(std::max(from[0] + 1, from[1]), k, left, right, n, m, to)) {
                 finalRound = round;
                 break;
             }
         }
+        if (finalRound < 0 && round > 0 && reach(from[0] + 1, round, left, right, n, m, to))
+            finalRound = round;
     }
     if (finalRound < 0)
         return false;
@@ -124,11 +144,10 @@ bool MyersDiff::run(int a, int b, int c, int d, EditScript& script)
         const int prevK = down ? k + 1 : k - 1;
         const int px = snapshotValue(p, round, prevK);
         const int py = px - prevK;
-        while (x > px && y > py) {
-            script.append(OpEqual);
-            --x;
-            --y;
-        }
+        const int equal = std::max(0, std::min(x - px, y - py));
+        appendOps(script, equal, OpEqual);
+        x -= equal;
+        y -= equal;
         if (down) {
             script.append(OpInsert);
             --y;
@@ -137,11 +156,10 @@ bool MyersDiff::run(int a, int b, int c, int d, EditScript& script)
             --x;
         }
     }
-    while (x > 0 && y > 0) {
-        script.append(OpEqual);
-        --x;
-        --y;
-    }
+    const int equal = std::max(0, std::min(x, y));
+    appendOps(script, equal, OpEqual);
+    x -= equal;
+    y -= equal;
     appendOps(script, y, OpInsert);
     appendOps(script, x, OpDelete);
 

@@ -40,8 +40,11 @@ QString extractWordProcessingText(const QString& path, const QString& member, bo
         setError(error, unreadableMessage);
         return {};
     }
-    const QString text = xmlToText(xml.toUtf8(), odt);
-    if (text.trimmed().isEmpty())
+    bool tooLarge = false;
+    const QString text = xmlToText(xml.toUtf8(), odt, &tooLarge);
+    if (tooLarge)
+        setError(error, QStringLiteral("文档的文本超过 %1 个字符，无法提取。").arg(kMaxDocumentTextChars));
+    else if (text.trimmed().isEmpty())
         setError(error, QStringLiteral("文档中没有可提取的文本。"));
     return text;
 }
@@ -123,15 +126,20 @@ QString documentFileFilter()
                           "PDF 文档 (*.pdf);;OpenDocument (*.odt);;所有文件 (*)");
 }
 
-QString xmlToText(const QByteArray& xml, bool odt)
+QString xmlToText(const QByteArray& xml, bool odt, bool* tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
     QXmlStreamReader reader(xml);
     QString out;
-    // ODF keeps paragraph text as character data; runs of white space in it count as one space.
+    // ODF keeps paragraph text as character data; runs of white space in it count as one space,
+    // and a space at the start or the end of a paragraph is dropped.
     int paragraphDepth = 0;
     int skippedDepth = 0;  // inside notes, annotations and tracked deletions of ODF content
     bool afterSpace = true;
-    while (!reader.atEnd()) {
+    int collapsedSpaceAt = -1;  // where the last space made of character data stands
+    bool overBudget = false;
+    while (!reader.atEnd() && !overBudget) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
             if (skippedDepth > 0) {
@@ -147,14 +155,19 @@ QString xmlToText(const QByteArray& xml, bool odt)
                 afterSpace = false;
             } else if (name == QLatin1String("br") || name == QLatin1String("cr")
                        || name == QLatin1String("line-break")) {
+                // A space after a line break is the start of the next line's text, not a repeat.
                 out.append(QLatin1Char('\n'));
-                afterSpace = true;
+                afterSpace = false;
             } else if (odt && name == QLatin1String("s")) {
-                int count = 1;
+                qint64 count = 1;
                 for (const QXmlStreamAttribute& a : reader.attributes())
                     if (a.name() == QLatin1String("c"))
-                        count = qMax(1, a.value().toInt());
-                out.append(QString(count, QLatin1Char(' ')));
+                        count = qMax<qint64>(1, a.value().toLongLong());
+                if (count > kMaxDocumentTextChars - out.size()) {
+                    overBudget = true;
+                    break;
+                }
+                out.append(QString(int(count), QLatin1Char(' ')));
                 afterSpace = false;
             } else if (odt && (name == QLatin1String("p") || name == QLatin1String("h"))) {
                 ++paragraphDepth;
@@ -172,9 +185,12 @@ QString xmlToText(const QByteArray& xml, bool odt)
             }
             const QStringRef name = reader.name();
             if (name == QLatin1String("p") || name == QLatin1String("h")) {
+                if (odt && collapsedSpaceAt >= 0 && collapsedSpaceAt == out.size() - 1)
+                    out.chop(1);
                 out.append(QLatin1Char('\n'));
                 if (odt && paragraphDepth > 0)
                     --paragraphDepth;
+                afterSpace = true;
             } else if (name == QLatin1String("tc")) {
                 out.append(QLatin1Char('\t'));
             } else if (name == QLatin1String("tr")) {
@@ -189,6 +205,7 @@ QString xmlToText(const QByteArray& xml, bool odt)
                         out.append(c);
                         afterSpace = false;
                     } else if (!afterSpace) {
+                        collapsedSpaceAt = out.size();
                         out.append(QLatin1Char(' '));
                         afterSpace = true;
                     }
@@ -198,8 +215,12 @@ QString xmlToText(const QByteArray& xml, bool odt)
         default:
             break;
         }
+        if (out.size() > kMaxDocumentTextChars)
+            overBudget = true;
     }
-    if (reader.hasError())
+    if (overBudget && tooLarge)
+        *tooLarge = true;
+    if (overBudget || reader.hasError())
         return {};
     return out;
 }

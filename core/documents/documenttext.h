@@ -17,9 +17,13 @@ QString documentFileFilter();
 
 // Building blocks of the extraction.
 
+// Characters a word-processing part may give: far beyond any real document, and the bound that
+// keeps a crafted space count or a flood of tabs from taking the memory.
+constexpr int kMaxDocumentTextChars = 64 * 1024 * 1024;
+
 // Text of a word-processing XML part (WordprocessingML, or ODF content when `odt`); empty when the
-// XML is malformed.
-QString xmlToText(const QByteArray& xml, bool odt);
+// XML is malformed, or when the text would pass kMaxDocumentTextChars (then *tooLarge is set).
+QString xmlToText(const QByteArray& xml, bool odt, bool* tooLarge = nullptr);
 
 // Unifies line ends, drops control characters but tab and LF, keeps one blank line of each run of
 // blank lines and trims the whole text.

@@ -15,6 +15,10 @@ constexpr int kMaxStreamText = 8388608;
 constexpr qint64 kMaxPdfStreamSize = 64 * 1024 * 1024;
 // Text of all streams together: each compressed stream can yield 8 Mi characters from a few KiB.
 constexpr qint64 kMaxDocumentText = 64 * 1024 * 1024;
+// Inflating across all streams: a few KiB of deflate data make 64 MiB, so a small file of many
+// such streams would take seconds each; past these bounds the scan ends with the text found so far.
+constexpr qint64 kMaxInflatedTotal = 128 * 1024 * 1024;
+constexpr int kMaxInflatedStreams = 262144;
 
 inline bool isPdfWhite(char c)
 {
@@ -248,7 +252,12 @@ QString pdfContentText(const QByteArray& stream)
 
 bool inflatePdfStream(const QByteArray& data, int windowBits, QByteArray* out)
 {
-    const ZlibRuntime::Outcome outcome = ZlibRuntime::instance().inflate(data, windowBits, kMaxPdfStreamSize, out);
+    return inflatePdfStream(data, windowBits, kMaxPdfStreamSize, out);
+}
+
+bool inflatePdfStream(const QByteArray& data, int windowBits, qint64 maxOutput, QByteArray* out)
+{
+    const ZlibRuntime::Outcome outcome = ZlibRuntime::instance().inflate(data, windowBits, maxOutput, out);
     if (outcome == ZlibRuntime::Outcome::StreamEnd)
         return true;
     return outcome == ZlibRuntime::Outcome::Stopped && !out->isEmpty();
@@ -261,6 +270,8 @@ QString scanPdfStreams(const QByteArray& pdf)
     const int n = pdf.size();
     int p = 0;
     qint64 held = 0;
+    qint64 inflatedTotal = 0;
+    int inflatedStreams = 0;
     while (held <= kMaxDocumentText) {
         const int keyword = pdf.indexOf("stream", p);
         if (keyword < 0)
@@ -277,10 +288,17 @@ QString scanPdfStreams(const QByteArray& pdf)
             break;
         QByteArray data = QByteArray::fromRawData(pdf.constData() + start, end - start);
         if (window.contains("/FlateDecode")) {
+            if (inflatedTotal >= kMaxInflatedTotal || inflatedStreams >= kMaxInflatedStreams)
+                break;
             QByteArray inflated;
-            if (zlib && !data.isEmpty() && !inflatePdfStream(data, 15, &inflated)) {
-                inflated.clear();
-                inflatePdfStream(data, -15, &inflated);
+            if (zlib && !data.isEmpty()) {
+                ++inflatedStreams;
+                const qint64 bound = qMin(kMaxPdfStreamSize, kMaxInflatedTotal - inflatedTotal);
+                if (!inflatePdfStream(data, 15, bound, &inflated)) {
+                    inflated.clear();
+                    inflatePdfStream(data, -15, bound, &inflated);
+                }
+                inflatedTotal += inflated.size();
             }
             data = inflated;
         }

@@ -7,7 +7,8 @@ namespace vexalo {
 
 // Text of a PDF read from its own content streams (Flate streams inflated with the run-time zlib,
 // others scanned as they are), one entry per stream with text, joined with LF. Stops after the
-// stream whose text takes the whole past 64 Mi characters.
+// stream whose text takes the whole past 64 Mi characters, and before the Flate stream that would
+// pass 128 MiB inflated in all or 262,144 inflated streams.
 QString scanPdfStreams(const QByteArray& pdf);
 
 // Text shown by the operators of one content stream (Tj, TJ, ', ", Td, TD, Tm, ET, T*); stops
@@ -23,5 +24,7 @@ QString decodePdfString(const QByteArray& bytes);
 // Inflates a stream with the given zlib window bits, at most 64 MiB. True when the stream ended
 // or produced something (a damaged stream keeps its decoded prefix).
 bool inflatePdfStream(const QByteArray& data, int windowBits, QByteArray* out);
+// The same with a smaller bound on the output (inflating stops once it has passed maxOutput).
+bool inflatePdfStream(const QByteArray& data, int windowBits, qint64 maxOutput, QByteArray* out);
 
 } // namespace vexalo

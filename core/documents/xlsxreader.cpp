@@ -148,12 +148,15 @@ QString memberOfSheet(const SheetRef& sheet, const QHash<QString, QString>& rela
 
 } // namespace
 
-TableRows parseSheet(const QByteArray& xml, const QStringList& sharedStrings)
+TableRows parseSheet(const QByteArray& xml, const QStringList& sharedStrings, QString* error)
 {
+    if (error)
+        error->clear();
     TableRows rows;
     QStringList cells;
     int targetIndex = 0;
     int column = -1;
+    int previousColumn = -1;  // of the last cell placed in the current row
     CellType type = CellType::Value;
     QString value;
     QString inlineText;
@@ -172,9 +175,14 @@ TableRows parseSheet(const QByteArray& xml, const QStringList& sharedStrings)
                 const int r = reader.attributes().value(QLatin1String("r")).toInt(&ok);
                 targetIndex = ok && r >= 1 ? r - 1 : rows.size();
                 cells.clear();
+                previousColumn = -1;
             } else if (name == QLatin1String("c")) {
                 const QXmlStreamAttributes attrs = reader.attributes();
-                column = columnOf(attrs.value(QLatin1String("r")));
+                // The reference is optional: a cell without one follows the previous cell of its row.
+                if (attrs.hasAttribute(QLatin1String("r")))
+                    column = columnOf(attrs.value(QLatin1String("r")));
+                else
+                    column = previousColumn + 1 < kMaxColumns ? previousColumn + 1 : -1;
                 type = cellType(attrs.value(QLatin1String("t")));
                 value.clear();
                 inlineText.clear();
@@ -202,6 +210,7 @@ TableRows parseSheet(const QByteArray& xml, const QStringList& sharedStrings)
                 }
                 while (cells.size() <= column)
                     cells.append(QString());
+                previousColumn = column;
                 QString& cell = cells[column];
                 switch (type) {
                 case CellType::Shared: {
@@ -241,6 +250,15 @@ TableRows parseSheet(const QByteArray& xml, const QStringList& sharedStrings)
             break;
         }
     }
+    // A part cut off or damaged gives no rows at all: the rows before the fault are not the sheet.
+    if (reader.hasError()) {
+        if (error)
+            *error = QStringLiteral("XML 第 %1 行，第 %2 列：%3")
+                         .arg(reader.lineNumber())
+                         .arg(reader.columnNumber())
+                         .arg(reader.errorString());
+        return {};
+    }
     if (!cells.isEmpty() && rows.size() < kMaxRows)
         rows.append(cells);
     return rows;
@@ -279,7 +297,12 @@ TableData readXlsx(const QString& path, int sheetIndex)
         return data;
     }
 
-    data.rows = parseSheet(xml, sharedStrings);
+    QString damage;
+    data.rows = parseSheet(xml, sharedStrings, &damage);
+    if (!damage.isEmpty()) {
+        data.error = QStringLiteral("工作表「%1」已损坏，无法读取（%2）。").arg(sheet.name, damage);
+        return data;
+    }
     trimTable(data.rows);
     if (data.rows.isEmpty())
         data.error = QStringLiteral("工作表中没有数据。");

@@ -96,7 +96,7 @@ bool ComparisonExport::write(const CompareResult& root, const QString& format, c
     if (!isFormat(format))
         return fail(QStringLiteral("未知的导出格式: %1").arg(format));
     QString why;
-    if (!writeFileAtomically(outputPath, render(root, format, leftRoot, rightRoot), &why))
+    if (!writeOutputFile(outputPath, render(root, format, leftRoot, rightRoot), &why))
         return fail(why);
     return true;
 }

@@ -3,13 +3,15 @@
 #include "core/foldercompare/commentrules.h"
 #include "core/datasource/localdatasource.h"
 
-#include <QFile>
-
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <cstring>
+#include <memory>
 #include <exception>
 #include <utility>
+
+#include <unistd.h>
 
 namespace vexalo {
 namespace {
@@ -42,26 +44,47 @@ QString crcText(const FileEntry& entry, const std::shared_ptr<DataSource>& sourc
     }
 }
 
-// Exact comparison of two local files streamed side by side, so that size is no limit and the
-// first differing chunk ends the read. A file that cannot be read is never equal content.
-bool sameLocalBytes(const QString& leftPath, const QString& rightPath)
+// Exact comparison of two local files streamed side by side, so that size is no limit, nothing is
+// held whole and the first differing chunk ends the read. A file that cannot be read is never
+// equal content.
+bool sameLocalBytes(const LocalDataSource& left, const QString& leftPath, const LocalDataSource& right,
+                    const QString& rightPath)
 {
-    QFile a(leftPath);
-    QFile b(rightPath);
-    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+    const UniqueFd a(left.openForReading(leftPath));
+    if (!a.valid())
         return false;
-    constexpr qint64 kChunk = 1024 * 1024;
-    QByteArray bufA(static_cast<int>(kChunk), Qt::Uninitialized);
-    QByteArray bufB(static_cast<int>(kChunk), Qt::Uninitialized);
+    const UniqueFd b(right.openForReading(rightPath));
+    if (!b.valid())
+        return false;
+    constexpr std::size_t kChunk = 256 * 1024;
+    // One pair of buffers per thread: pairs are judged on several threads at once.
+    thread_local std::unique_ptr<char[]> bufA(new char[kChunk]);
+    thread_local std::unique_ptr<char[]> bufB(new char[kChunk]);
+    const auto fill = [](int fd, char* buffer) -> ssize_t {
+        std::size_t got = 0;
+        while (got < kChunk) {
+            const ssize_t n = ::read(fd, buffer + got, kChunk - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return -1;
+            if (n == 0)
+                break;
+            got += std::size_t(n);
+        }
+        return ssize_t(got);
+    };
     for (;;) {
-        const qint64 na = a.read(bufA.data(), kChunk);
-        const qint64 nb = b.read(bufB.data(), kChunk);
+        const ssize_t na = fill(a.get(), bufA.get());
+        const ssize_t nb = fill(b.get(), bufB.get());
         if (na < 0 || nb < 0 || na != nb)
             return false;
         if (na == 0)
             return true;
-        if (std::memcmp(bufA.constData(), bufB.constData(), static_cast<std::size_t>(na)) != 0)
+        if (std::memcmp(bufA.get(), bufB.get(), std::size_t(na)) != 0)
             return false;
+        if (std::size_t(na) < kChunk)
+            return true;
     }
 }
 
@@ -147,8 +170,7 @@ DiffStatus FilePairComparer::byBinary(const FileEntry& left, const FileEntry& ri
         const auto* l = left.size >= kStreamFrom ? dynamic_cast<const LocalDataSource*>(m_left.get()) : nullptr;
         if (l) {
             if (const auto* r = dynamic_cast<const LocalDataSource*>(m_right.get()))
-                return sameLocalBytes(l->absolutePath(left.relativePath), r->absolutePath(right.relativePath))
-                    ? Same : Different;
+                return sameLocalBytes(*l, left.relativePath, *r, right.relativePath) ? Same : Different;
         }
         QByteArray a;
         QByteArray b;

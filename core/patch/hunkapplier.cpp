@@ -1,6 +1,7 @@
 #include "core/patch/hunkapplier.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace vexalo {
 
@@ -62,10 +63,16 @@ struct PreparedHunk {
     bool newEndsWithoutNewline = false;  // the last context or added line carries the marker
 };
 
+// The 0-based line where a hunk's old lines are expected to start.
+int expectedLine(const PatchHunk& h)
+{
+    return h.oldCount > 0 ? h.oldStart - 1 : h.oldStart;
+}
+
 PreparedHunk prepare(const PatchHunk& h)
 {
     PreparedHunk p;
-    p.expected = h.oldCount > 0 ? h.oldStart - 1 : h.oldStart;
+    p.expected = expectedLine(h);
     const PatchLine* lastNew = nullptr;
     for (const PatchLine& l : h.lines) {
         if (l.kind == QLatin1Char('+')) {
@@ -115,10 +122,16 @@ int findPosition(const LineGapBuffer& buf, const PreparedHunk& h)
 
 bool applyHunks(const QVector<PatchHunk>& hunks, TextLines* text)
 {
+    // Hunks go by their expected lines, whatever their order in the patch (equal ones keep it):
+    // so the gap only moves towards the top, and each hunk meets the lines its header counts.
+    QVector<int> order(hunks.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&hunks](int a, int b) { return expectedLine(hunks.at(a)) < expectedLine(hunks.at(b)); });
     LineGapBuffer buf(text->lines);
     bool endsWithNewline = text->endsWithNewline;
-    for (int i = hunks.size() - 1; i >= 0; --i) {
-        const PatchHunk& hunk = hunks.at(i);
+    for (int i = order.size() - 1; i >= 0; --i) {
+        const PatchHunk& hunk = hunks.at(order.at(i));
         const PreparedHunk h = prepare(hunk);
         // A hunk short of the lines its header counts comes from a patch cut off or damaged.
         if (h.oldLines.size() != hunk.oldCount || h.newLineCount != hunk.newCount)

@@ -5,13 +5,14 @@
 
 namespace vexalo {
 
-// Applies the hunks of one file patch to its lines, the last hunk first so that earlier hunks keep
-// their line numbers. Each hunk is placed at its expected line or the nearest one within 200 lines
-// (below before above) where its context and removed lines match exactly.
+// Applies the hunks of one file patch to its lines, the hunk expected last in the file first, so
+// that the hunks above it keep their line numbers; hunks out of order in the patch are placed as
+// they would be in order. Each hunk is placed at its expected line or the nearest one within 200
+// lines (below before above) where its context and removed lines match exactly.
 //
 // Returns false, leaving *text unchanged, when a hunk fits nowhere or holds other than the number
-// of old and new lines its header counts. The lines are rebuilt through
-// a gap buffer, so the cost is linear in the file plus the hunks, whatever their number.
+// of old and new lines its header counts. The lines are rebuilt through a gap buffer, so the cost
+// is linear in the file plus the hunks (after a sort of the hunks), whatever their number and order.
 bool applyHunks(const QVector<PatchHunk>& hunks, TextLines* text);
 
 } // namespace vexalo

@@ -1,15 +1,17 @@
 #include "core/patch/patchapplier.h"
 
 #include "core/patch/hunkapplier.h"
-#include "core/datasource/wholefile.h"
+#include "core/datasource/localdatasource.h"
 #include "core/patch/patchparser.h"
 #include "core/patch/patchtargetpath.h"
 #include "core/patch/patchtext.h"
+#include "core/text/looksbinary.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <exception>
 
 namespace vexalo {
 
@@ -21,16 +23,11 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
-bool writeCreatingFolders(const QString& path, const QByteArray& bytes)
-{
-    return QDir().mkpath(QFileInfo(path).absolutePath()) && writeFileAtomically(path, bytes);
-}
-
 // A target's text: false when it is binary or not valid UTF-8.
 bool decodeTarget(const QByteArray& bytes, TextLines* text, QString* lineEnd)
 {
     QString decoded;
-    if (isBinaryContent(bytes) || !decodeUtf8Strict(bytes, &decoded))
+    if (looksBinary(bytes) || !decodeUtf8Strict(bytes, &decoded))
         return false;
     *lineEnd = bytes.contains("\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
     *text = splitTextLines(decoded);
@@ -56,20 +53,27 @@ TextLines oldSide(const QVector<PatchHunk>& hunks)
 
 class PatchApplier {
 public:
-    PatchApplier(const QString& targetDir, PatchApplyReport* report) : m_target(targetDir), m_report(report) {}
+    PatchApplier(const QString& targetDir, PatchApplyReport* report)
+        : m_target(targetDir), m_files(targetDir), m_report(report)
+    {
+    }
 
     void apply(const FilePatch& patch);
+    // Makes the files written durable; a failure is reported as one more failed file.
+    void finish();
 
 private:
     void fail(const QString& message);
     void count(int PatchApplyReport::*field);
-    void applyDeletion(const FilePatch& patch, const QString& path, const QString& target);
-    void applyBinary(const FilePatch& patch, const QString& path, const QString& target, bool existed);
-    void applyText(const FilePatch& patch, const QString& path, const QString& target, bool existed);
-    void write(const QString& path, const QString& target, const QByteArray& bytes, bool existed);
-    bool read(const QString& path, const QString& target, QByteArray* bytes);
+    void applyDeletion(const FilePatch& patch, const QString& path);
+    void applyBinary(const FilePatch& patch, const QString& path, bool existed);
+    void applyText(const FilePatch& patch, const QString& path, bool existed);
+    void write(const QString& path, const QByteArray& bytes, bool existed);
+    bool read(const QString& path, QByteArray* bytes);
 
     PatchTargetPath m_target;
+    // Reads and changes go through the folder's descriptor, so that none of them can leave it.
+    LocalDataSource m_files;
     PatchApplyReport* m_report;
 };
 
@@ -90,32 +94,32 @@ void PatchApplier::count(int PatchApplyReport::*field)
 void PatchApplier::apply(const FilePatch& patch)
 {
     QString path;
-    QString target;
-    if (!m_target.resolve(patch.path, &path, &target)) {
+    QString absolute;
+    if (!m_target.resolve(patch.path, &path, &absolute)) {
         fail(QStringLiteral("跳过非法路径：%1").arg(patch.path));
         return;
     }
-    const QFileInfo info(target);
-    const bool existed = info.exists() && info.isFile();
+    const FileEntry entry = m_files.fileInfo(path);
+    const bool existed = entry.exists() && !entry.isDir;
     if (patch.isDeleted) {
         if (existed)
-            applyDeletion(patch, path, target);
+            applyDeletion(patch, path);
     } else if (patch.isDamaged) {
         fail(QStringLiteral("补丁中的二进制内容已损坏，未套用：%1").arg(path));
     } else if (patch.isBinary) {
-        applyBinary(patch, path, target, existed);
+        applyBinary(patch, path, existed);
     } else {
-        applyText(patch, path, target, existed);
+        applyText(patch, path, existed);
     }
 }
 
 // A deletion removes the file only when it holds what the patch says it holds: the removed lines
 // of its hunks, or nothing for a section without hunks. A binary file cannot be checked that way
 // (the patch carries no copy of it) and is removed as it is.
-void PatchApplier::applyDeletion(const FilePatch& patch, const QString& path, const QString& target)
+void PatchApplier::applyDeletion(const FilePatch& patch, const QString& path)
 {
     QByteArray bytes;
-    if (!read(path, target, &bytes))
+    if (!read(path, &bytes))
         return;
     TextLines current;
     QString lineEnd;
@@ -129,31 +133,33 @@ void PatchApplier::applyDeletion(const FilePatch& patch, const QString& path, co
         fail(QStringLiteral("文件内容与补丁不符，未删除：%1").arg(path));
         return;
     }
-    if (QFile::remove(target))
+    try {
+        m_files.removeFile(path, true);
         count(&PatchApplyReport::deleted);
-    else
+    } catch (const std::exception&) {
         fail(QStringLiteral("删除失败：%1").arg(path));
+    }
 }
 
-void PatchApplier::applyBinary(const FilePatch& patch, const QString& path, const QString& target, bool existed)
+void PatchApplier::applyBinary(const FilePatch& patch, const QString& path, bool existed)
 {
     if (existed && patch.isNew) {
         QByteArray bytes;
-        if (read(path, target, &bytes) && bytes != patch.binaryContent)
+        if (read(path, &bytes) && bytes != patch.binaryContent)
             fail(QStringLiteral("目标文件已存在，未覆盖：%1").arg(path));
         return;
     }
-    write(path, target, patch.binaryContent, existed);
+    write(path, patch.binaryContent, existed);
 }
 
-void PatchApplier::applyText(const FilePatch& patch, const QString& path, const QString& target, bool existed)
+void PatchApplier::applyText(const FilePatch& patch, const QString& path, bool existed)
 {
     TextLines text;
     text.endsWithNewline = true;
     QString lineEnd = QStringLiteral("\n");
     if (existed) {
         QByteArray bytes;
-        if (!read(path, target, &bytes))
+        if (!read(path, &bytes))
             return;
         if (!decodeTarget(bytes, &text, &lineEnd)) {
             fail(QStringLiteral("目标是二进制文件，已跳过：%1").arg(path));
@@ -175,24 +181,35 @@ void PatchApplier::applyText(const FilePatch& patch, const QString& path, const 
     QString joined = text.lines.join(lineEnd);
     if (text.endsWithNewline && !text.lines.isEmpty())
         joined += lineEnd;
-    write(path, target, joined.toUtf8(), existed);
+    write(path, joined.toUtf8(), existed);
 }
 
-bool PatchApplier::read(const QString& path, const QString& target, QByteArray* bytes)
+bool PatchApplier::read(const QString& path, QByteArray* bytes)
 {
-    if (readWholeFile(target, bytes))
+    if (m_files.readWholeFile(path, bytes))
         return true;
     fail(QStringLiteral("读取失败：%1").arg(path));
     return false;
 }
 
-void PatchApplier::write(const QString& path, const QString& target, const QByteArray& bytes, bool existed)
+void PatchApplier::write(const QString& path, const QByteArray& bytes, bool existed)
 {
-    if (!writeCreatingFolders(target, bytes)) {
+    try {
+        m_files.writeFile(path, bytes);
+    } catch (const std::exception&) {
         fail(QStringLiteral("写入失败：%1").arg(path));
         return;
     }
     count(existed ? &PatchApplyReport::updated : &PatchApplyReport::added);
+}
+
+void PatchApplier::finish()
+{
+    try {
+        m_files.makeDurable();
+    } catch (const std::exception&) {
+        fail(QStringLiteral("无法将更改写入磁盘：%1").arg(m_files.rootPath()));
+    }
 }
 
 } // namespace
@@ -222,6 +239,7 @@ bool applyPatch(const QString& patchFile, const QString& targetDir, PatchApplyRe
     PatchApplier applier(targetDir, report);
     for (const FilePatch& patch : patches)
         applier.apply(patch);
+    applier.finish();
     return true;
 }
 

@@ -1,15 +1,18 @@
 #include "core/patch/patchexport.h"
 
 #include "core/diff/linediffengine.h"
+#include "core/datasource/filename.h"
+#include "core/datasource/localdatasource.h"
 #include "core/datasource/wholefile.h"
 #include "core/patch/patchtext.h"
+#include "core/text/looksbinary.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <exception>
 
 namespace vexalo {
 
@@ -30,23 +33,74 @@ FileSide readFileSide(const QString& path)
 {
     FileSide side;
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
+    if (path.isEmpty() || !info.isFile()) {
+        side.notRegular = !path.isEmpty() && info.exists();
         return side;
+    }
+    if (info.size() > kMaxPatchInputBytes) {
+        side.tooLarge = true;
+        return side;
+    }
     side.exists = readWholeFile(path, &side.content);
     side.unreadable = !side.exists;
     return side;
+}
+
+// The same for a path of a folder, read through its descriptor.
+FileSide readFileSide(const LocalDataSource& folder, const QString& path)
+{
+    FileSide side;
+    const FileEntry entry = folder.fileInfo(path);
+    if (!entry.exists())
+        return side;
+    if (entry.isDir) {
+        side.notRegular = true;
+        return side;
+    }
+    if (entry.size > kMaxPatchInputBytes) {
+        side.tooLarge = true;
+        return side;
+    }
+    side.exists = folder.readWholeFile(path, &side.content);
+    side.unreadable = !side.exists;
+    return side;
+}
+
+// Every file below `path` of a folder (hidden ones included; links to folders are not walked),
+// relative to `path`.
+void collectFiles(const LocalDataSource& folder, const QString& path, const QString& prefix, QStringList* files)
+{
+    QVector<FileEntry> entries;
+    try {
+        entries = folder.listDirectory(path);
+    } catch (const std::exception&) {
+        return;
+    }
+    for (const FileEntry& e : qAsConst(entries)) {
+        const QString name = prefix.isEmpty() ? e.fileName : prefix + QLatin1Char('/') + e.fileName;
+        if (!e.isDir)
+            files->append(name);
+        else if (!e.isSymLink)
+            collectFiles(folder, e.relativePath, name, files);
+    }
+}
+
+QStringList listFiles(const LocalDataSource& folder, const QString& path)
+{
+    QStringList files;
+    collectFiles(folder, path, QString(), &files);
+    return files;
 }
 
 void decodeFileSide(FileSide* side)
 {
     if (!side->exists)
         return;
-    QString text;
-    if (isBinaryContent(side->content) || !decodeUtf8Strict(side->content, &text)) {
+    if (!isUtf8Text(side->content)) {
         side->isBinary = true;
         return;
     }
-    TextLines t = splitTextLines(text);
+    ByteTextLines t = splitByteLines(side->content, true);
     side->lines = std::move(t.lines);
     side->endsWithNewline = t.endsWithNewline;
 }
@@ -55,20 +109,19 @@ void decodeFileSide(FileSide* side)
 // "---" and "+++" lines (so that GNU patch reads it whole), and an empty file that is created or
 // deleted has, in place of those lines, the index line of git's empty blob (without it GNU patch
 // takes the deletion of an empty file for a reversed patch).
-QString sectionHeader(const QString& path, const FileSide& left, const FileSide& right, bool emptyFile)
+QByteArray sectionHeader(const QString& path, const FileSide& left, const FileSide& right, bool emptyFile)
 {
-    QString h = QStringLiteral("diff --git a/") + path + QStringLiteral(" b/") + path + QLatin1Char('\n');
+    const QByteArray name = path.toUtf8();
+    QByteArray h = "diff --git a/" + name + " b/" + name + '\n';
     if (!left.exists)
-        h += QStringLiteral("new file mode 100644\n");
+        h += "new file mode 100644\n";
     if (!right.exists)
-        h += QStringLiteral("deleted file mode 100644\n");
+        h += "deleted file mode 100644\n";
     if (emptyFile)
-        return h + (left.exists ? QStringLiteral("index e69de29..0000000\n") : QStringLiteral("index 0000000..e69de29\n"));
-    const QString tab = path.contains(QLatin1Char(' ')) ? QStringLiteral("\t") : QString();
-    h += QStringLiteral("--- ") + (left.exists ? QStringLiteral("a/") + path + tab : QStringLiteral("/dev/null"))
-         + QLatin1Char('\n');
-    h += QStringLiteral("+++ ") + (right.exists ? QStringLiteral("b/") + path + tab : QStringLiteral("/dev/null"))
-         + QLatin1Char('\n');
+        return h + (left.exists ? "index e69de29..0000000\n" : "index 0000000..e69de29\n");
+    const QByteArray tab = name.contains(' ') ? QByteArray("\t") : QByteArray();
+    h += "--- " + (left.exists ? "a/" + name + tab : QByteArray("/dev/null")) + '\n';
+    h += "+++ " + (right.exists ? "b/" + name + tab : QByteArray("/dev/null")) + '\n';
     return h;
 }
 
@@ -83,22 +136,36 @@ bool overlaps(int start, int end, int hunkStart, int hunkEnd)
 
 // Appends one line of a hunk, with the no-newline marker when it is the last line of a file
 // that does not end with a line end.
-void appendLine(QString* out, QChar prefix, const QString& text, bool lastWithoutNewline)
+void appendLine(QByteArray* out, char prefix, ByteLine text, bool lastWithoutNewline)
 {
-    *out += prefix;
-    *out += text;
-    *out += QLatin1Char('\n');
+    out->append(prefix);
+    out->append(text.data(), static_cast<int>(text.size()));
+    out->append('\n');
     if (lastWithoutNewline)
-        *out += QStringLiteral("\\ No newline at end of file\n");
+        out->append("\\ No newline at end of file\n");
 }
 
-void appendBase64(QString* out, const QByteArray& bytes)
+void appendBase64(QByteArray* out, const QByteArray& bytes)
 {
     const QByteArray encoded = bytes.toBase64();
     for (int i = 0; i < encoded.size(); i += kBase64LineLength) {
-        *out += QLatin1String(encoded.constData() + i, std::min(kBase64LineLength, encoded.size() - i));
-        *out += QLatin1Char('\n');
+        out->append(encoded.constData() + i, std::min(kBase64LineLength, encoded.size() - i));
+        out->append('\n');
     }
+}
+
+// The lines of a side as the diff compares them: with their line ends, as in git. A last line
+// without one is marked with "\n", which no line holds, so it equals only the other side's last line
+// without one: a change of the final line end alone is a change, and so are lines added after such
+// a last line. The marked line lives in *marked; the list is copied only when a line is marked.
+const ByteLines& comparedLines(const FileSide& side, ByteLines* copy, QByteArray* marked)
+{
+    if (side.lines.empty() || side.endsWithNewline)
+        return side.lines;
+    *copy = side.lines;
+    *marked = QByteArray(copy->back().data(), static_cast<int>(copy->back().size())) + '\n';
+    copy->back() = ByteLine(marked->constData(), static_cast<std::size_t>(marked->size()));
+    return *copy;
 }
 
 bool isBinaryPair(const FileSide& left, const FileSide& right)
@@ -106,7 +173,7 @@ bool isBinaryPair(const FileSide& left, const FileSide& right)
     return (left.exists && left.isBinary) || (right.exists && right.isBinary);
 }
 
-QString fileSection(const QString& path, const FileSide& left, const FileSide& right)
+QByteArray fileSection(const QString& path, const FileSide& left, const FileSide& right)
 {
     return isBinaryPair(left, right) ? binaryFileSection(path, left, right) : textFileSection(path, left, right);
 }
@@ -129,28 +196,22 @@ QString formatHunkRange(int start, int count)
     return QString::number(start + 1) + QLatin1Char(',') + QString::number(count);
 }
 
-QString textFileSection(const QString& path, const FileSide& left, const FileSide& right)
+QByteArray textFileSection(const QString& path, const FileSide& left, const FileSide& right)
 {
     if (!left.exists && !right.exists)
-        return QString();
-    if (left.exists && right.exists && sameLines(left.lines, left.endsWithNewline, right.lines, right.endsWithNewline))
-        return QString();
+        return QByteArray();
 
-    // Lines compare with their line ends, as in git: a last line without one (marked with "\n",
-    // which no line holds) equals only the other side's last line without one. So a change of the
-    // final line end alone is a change, and so are lines added after such a last line.
-    QStringList leftLines = left.lines;
-    QStringList rightLines = right.lines;
-    if (!leftLines.isEmpty() && !left.endsWithNewline)
-        leftLines.last() += QLatin1Char('\n');
-    if (!rightLines.isEmpty() && !right.endsWithNewline)
-        rightLines.last() += QLatin1Char('\n');
-    const QVector<DiffHunk> runs = LineDiffEngine().diff(leftLines, rightLines);
+    ByteLines leftCopy;
+    ByteLines rightCopy;
+    QByteArray leftMarked;
+    QByteArray rightMarked;
+    const QVector<LineRun> runs = LineDiffEngine().diffBytes(comparedLines(left, &leftCopy, &leftMarked),
+                                                            comparedLines(right, &rightCopy, &rightMarked));
 
-    const int leftCount = left.lines.size();
-    const int rightCount = right.lines.size();
+    const int leftCount = static_cast<int>(left.lines.size());
+    const int rightCount = static_cast<int>(right.lines.size());
     QVector<Range4> hunks;
-    for (const DiffHunk& c : runs) {
+    for (const LineRun& c : runs) {
         if (!c.isChange)
             continue;
         const int ls = std::max(0, c.leftStart - kContext);
@@ -167,19 +228,19 @@ QString textFileSection(const QString& path, const FileSide& left, const FileSid
 
     // Empty files that are created or deleted keep their header, with no hunk.
     if (hunks.isEmpty())
-        return (left.exists && right.exists) ? QString() : sectionHeader(path, left, right, true);
-    QString out = sectionHeader(path, left, right, false);
+        return (left.exists && right.exists) ? QByteArray() : sectionHeader(path, left, right, true);
+    QByteArray out = sectionHeader(path, left, right, false);
 
     const int leftLast = left.endsWithNewline ? -1 : leftCount - 1;
     const int rightLast = right.endsWithNewline ? -1 : rightCount - 1;
     int first = 0;  // first run that can reach into the current hunk
     for (const Range4& h : hunks) {
-        out += QStringLiteral("@@ -") + formatHunkRange(h.leftStart, h.leftEnd - h.leftStart) + QStringLiteral(" +")
-               + formatHunkRange(h.rightStart, h.rightEnd - h.rightStart) + QStringLiteral(" @@\n");
+        out += "@@ -" + formatHunkRange(h.leftStart, h.leftEnd - h.leftStart).toLatin1() + " +"
+               + formatHunkRange(h.rightStart, h.rightEnd - h.rightStart).toLatin1() + " @@\n";
         while (first < runs.size() && runs.at(first).leftEnd <= h.leftStart && runs.at(first).rightEnd <= h.rightStart)
             ++first;
         for (int r = first; r < runs.size(); ++r) {
-            const DiffHunk& run = runs.at(r);
+            const LineRun& run = runs.at(r);
             if (run.leftStart >= h.leftEnd && run.rightStart >= h.rightEnd)
                 break;
             const bool inLeft = overlaps(run.leftStart, run.leftEnd, h.leftStart, h.leftEnd);
@@ -190,64 +251,82 @@ QString textFileSection(const QString& path, const FileSide& left, const FileSid
             const int lTo = std::min(run.leftEnd, h.leftEnd);
             if (run.isChange) {
                 for (int i = lFrom; i < lTo; ++i)
-                    appendLine(&out, QLatin1Char('-'), left.lines.at(i), i == leftLast);
+                    appendLine(&out, '-', left.lines[static_cast<std::size_t>(i)], i == leftLast);
                 const int rTo = std::min(run.rightEnd, h.rightEnd);
                 for (int j = std::max(run.rightStart, h.rightStart); j < rTo; ++j)
-                    appendLine(&out, QLatin1Char('+'), right.lines.at(j), j == rightLast);
+                    appendLine(&out, '+', right.lines[static_cast<std::size_t>(j)], j == rightLast);
             } else {
                 for (int i = lFrom; i < lTo; ++i)
-                    appendLine(&out, QLatin1Char(' '), left.lines.at(i), i == leftLast);
+                    appendLine(&out, ' ', left.lines[static_cast<std::size_t>(i)], i == leftLast);
             }
         }
     }
     return out;
 }
 
-QString binaryFileSection(const QString& path, const FileSide& left, const FileSide& right)
+QByteArray binaryFileSection(const QString& path, const FileSide& left, const FileSide& right)
 {
     if (!left.exists && !right.exists)
-        return QString();
+        return QByteArray();
     if (left.exists && right.exists && left.content == right.content)
-        return QString();
-    QString out = sectionHeader(path, left, right, false);
-    out += QStringLiteral("Binary files ") + (left.exists ? QStringLiteral("a/") + path : QStringLiteral("/dev/null"))
-           + QStringLiteral(" and ") + (right.exists ? QStringLiteral("b/") + path : QStringLiteral("/dev/null"))
-           + QStringLiteral(" differ\n");
+        return QByteArray();
+    const QByteArray name = path.toUtf8();
+    QByteArray out = sectionHeader(path, left, right, false);
+    out += "Binary files " + (left.exists ? "a/" + name : QByteArray("/dev/null")) + " and "
+           + (right.exists ? "b/" + name : QByteArray("/dev/null")) + " differ\n";
     if (right.exists) {
-        out += QStringLiteral("vexalo-binary-base64\n");
+        out += "vexalo-binary-base64\n";
         appendBase64(&out, right.content);
-        out += QStringLiteral("vexalo-binary-end\n");
+        out += "vexalo-binary-end\n";
     }
     return out;
 }
 
 QStringList listFilesRecursive(const QString& dir)
 {
-    QStringList files;
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
-        return files;
-    const QDir base(dir);
-    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(base.relativeFilePath(it.next()));
-    return files;
+        return {};
+    return listFiles(LocalDataSource(dir), QString());
 }
 
-bool writeUtf8TextFile(const QString& path, const QString& text, QString* error)
+namespace {
+
+bool writePatchFile(const QString& path, const QByteArray& text, QString* error)
 {
-    if (writeFileAtomically(path, text.toUtf8()))
+    if (writeOutputFile(path, text))
         return true;
     setError(error, QStringLiteral("无法写入补丁文件：%1").arg(path));
     return false;
 }
 
+} // namespace
+
+bool writeUtf8TextFile(const QString& path, const QString& text, QString* error)
+{
+    return writePatchFile(path, text.toUtf8(), error);
+}
+
 bool exportFilePatch(const QString& leftFile, const QString& rightFile, const QString& outFile, QString* error)
 {
-    const FileSide left = loadFileSide(leftFile);
-    const FileSide right = loadFileSide(rightFile);
+    FileSide left = readFileSide(leftFile);
+    FileSide right = readFileSide(rightFile);
     for (const auto& [side, file] : {std::pair(&left, &leftFile), std::pair(&right, &rightFile)}) {
+        if (side->notRegular) {
+            setError(error, QStringLiteral("不是普通文件：%1").arg(*file));
+            return false;
+        }
+        if (side->tooLarge) {
+            setError(error, QStringLiteral("文件过大，无法生成补丁（上限 %1 MiB）：%2")
+                                .arg(kMaxPatchInputBytes / (1024 * 1024))
+                                .arg(*file));
+            return false;
+        }
         if (side->unreadable) {
             setError(error, QStringLiteral("无法读取文件：%1").arg(*file));
+            return false;
+        }
+        if (isSameFile(outFile, *file)) {
+            setError(error, QStringLiteral("补丁文件不能是输入文件：%1").arg(outFile));
             return false;
         }
     }
@@ -262,12 +341,19 @@ bool exportFilePatch(const QString& leftFile, const QString& rightFile, const QS
         setError(error, QStringLiteral("文件名含有换行符，无法写入补丁：%1").arg(name));
         return false;
     }
-    const QString section = fileSection(name, left, right);
+    // Equal bytes give equal lines or equal binary content: no section either way.
+    const bool sameBytes = left.exists && right.exists && left.content == right.content;
+    QByteArray section;
+    if (!sameBytes) {
+        decodeFileSide(&left);
+        decodeFileSide(&right);
+        section = fileSection(name, left, right);
+    }
     if (section.isEmpty()) {
         setError(error, QStringLiteral("两个文件内容相同，没有可导出的差异。"));
         return false;
     }
-    return writeUtf8TextFile(outFile, section, error);
+    return writePatchFile(outFile, section, error);
 }
 
 bool exportFolderPatch(const QString& leftDir, const QString& rightDir, const QStringList& selectedRelPaths,
@@ -277,15 +363,15 @@ bool exportFolderPatch(const QString& leftDir, const QString& rightDir, const QS
         setError(error, QStringLiteral("左右两侧都必须是目录。"));
         return false;
     }
-    const QDir left(leftDir);
-    const QDir right(rightDir);
+    const LocalDataSource left(leftDir);
+    const LocalDataSource right(rightDir);
 
     QSet<QString> pathSet;
     if (selectedRelPaths.isEmpty()) {
-        for (const QString& p : listFilesRecursive(leftDir))
-            pathSet.insert(p);
-        for (const QString& p : listFilesRecursive(rightDir))
-            pathSet.insert(p);
+        for (const LocalDataSource* side : {&left, &right}) {
+            for (const QString& p : listFiles(*side, QString()))
+                pathSet.insert(p);
+        }
     } else {
         for (const QString& selected : selectedRelPaths) {
             QString p = QDir::fromNativeSeparators(selected);
@@ -295,9 +381,9 @@ bool exportFolderPatch(const QString& leftDir, const QString& rightDir, const QS
                 p.chop(1);
             if (p.isEmpty())
                 continue;
-            if (QFileInfo(left.filePath(p)).isDir() || QFileInfo(right.filePath(p)).isDir()) {
-                for (const QDir& side : {left, right}) {
-                    for (const QString& f : listFilesRecursive(side.filePath(p)))
+            if (left.fileInfo(p).isDir || right.fileInfo(p).isDir) {
+                for (const LocalDataSource* side : {&left, &right}) {
+                    for (const QString& f : listFiles(*side, p))
                         pathSet.insert(p + QLatin1Char('/') + f);
                 }
             } else {
@@ -308,16 +394,17 @@ bool exportFolderPatch(const QString& leftDir, const QString& rightDir, const QS
     QStringList paths(pathSet.begin(), pathSet.end());
     std::sort(paths.begin(), paths.end());
 
-    QString text;
+    QByteArray text;
     for (const QString& path : paths) {
-        if (hasLineBreak(path)) {
+        // A name the patch cannot carry as itself (a line break, bytes that are not UTF-8) is skipped.
+        if (hasLineBreak(path) || !isUtf8FileName(path)) {
             if (skippedFiles)
                 skippedFiles->append(path);
             continue;
         }
-        FileSide l = readFileSide(left.filePath(path));
-        FileSide r = readFileSide(right.filePath(path));
-        if (l.unreadable || r.unreadable) {
+        FileSide l = readFileSide(left, path);
+        FileSide r = readFileSide(right, path);
+        if (l.unreadable || r.unreadable || l.notRegular || r.notRegular || l.tooLarge || r.tooLarge) {
             if (skippedFiles)
                 skippedFiles->append(path);
             continue;
@@ -326,13 +413,18 @@ bool exportFolderPatch(const QString& leftDir, const QString& rightDir, const QS
             continue;
         decodeFileSide(&l);
         decodeFileSide(&r);
-        text += fileSection(path, l, r);
+        const QString section = fileSection(path, l, r);
+        if (section.size() > kMaxPatchTextChars - text.size()) {
+            setError(error, QStringLiteral("补丁过大（超过 %1 个字符），未写入。").arg(kMaxPatchTextChars));
+            return false;
+        }
+        text += section;
     }
     if (text.isEmpty()) {
         setError(error, QStringLiteral("选中的内容没有可导出的文本差异。"));
         return false;
     }
-    return writeUtf8TextFile(outFile, text, error);
+    return writePatchFile(outFile, text, error);
 }
 
 } // namespace vexalo

@@ -2,22 +2,9 @@
 
 #include <QTextCodec>
 
-namespace vexalo {
+#include <cstring>
 
-bool isBinaryContent(const QByteArray& bytes)
-{
-    if (bytes.isEmpty())
-        return false;
-    qsizetype control = 0;
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == 0)
-            return true;
-        if ((c >= 0x01 && c <= 0x08) || (c >= 0x0E && c <= 0x1F))
-            ++control;
-    }
-    return control * 10 > bytes.size();
-}
+namespace vexalo {
 
 bool decodeUtf8Strict(const QByteArray& bytes, QString* text)
 {
@@ -30,7 +17,7 @@ bool decodeUtf8Strict(const QByteArray& bytes, QString* text)
     return true;
 }
 
-TextLines splitTextLines(const QString& text)
+TextLines splitTextLines(const QString& text, bool keepCarriageReturns)
 {
     TextLines result;
     if (text.isEmpty())
@@ -39,9 +26,33 @@ TextLines splitTextLines(const QString& text)
     result.lines = text.split(QLatin1Char('\n'), Qt::KeepEmptyParts);
     if (result.endsWithNewline)
         result.lines.removeLast();
+    if (keepCarriageReturns)
+        return result;
     for (QString& line : result.lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
+    }
+    return result;
+}
+
+ByteTextLines splitByteLines(const QByteArray& bytes, bool keepCarriageReturns)
+{
+    ByteTextLines result;
+    if (bytes.isEmpty())
+        return result;
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    result.endsWithNewline = end[-1] == '\n';
+    result.lines.reserve(static_cast<std::size_t>(bytes.size() / 32 + 16));
+    while (p < end) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* next = lineEnd ? lineEnd + 1 : end;
+        if (!lineEnd)
+            lineEnd = end;
+        if (!keepCarriageReturns && lineEnd > p && lineEnd[-1] == '\r')
+            --lineEnd;
+        result.lines.emplace_back(p, static_cast<std::size_t>(lineEnd - p));
+        p = next;
     }
     return result;
 }

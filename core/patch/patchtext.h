@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/diff/bytelines.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -13,15 +15,20 @@ struct TextLines {
     bool endsWithNewline = false;  // the text ends with "\n"
 };
 
-// True for content that looks binary: any NUL byte, or more than one byte in ten in 0x01-0x08 or
-// 0x0E-0x1F. An empty array is not binary.
-bool isBinaryContent(const QByteArray& bytes);
-
 // Decodes strict UTF-8, keeping a leading byte-order mark as U+FEFF. False (and *text untouched)
 // when the bytes are not valid UTF-8, including a sequence cut off at the end.
 bool decodeUtf8Strict(const QByteArray& bytes, QString* text);
 
-TextLines splitTextLines(const QString& text);
+// With keepCarriageReturns the lines keep a "\r" before their "\n", as git compares them.
+TextLines splitTextLines(const QString& text, bool keepCarriageReturns = false);
+
+// The lines of a byte text, split as splitTextLines splits the decoded text; the slices point into
+// bytes, which must outlive them.
+struct ByteTextLines {
+    ByteLines lines;
+    bool endsWithNewline = false;  // the text ends with "\n"
+};
+ByteTextLines splitByteLines(const QByteArray& bytes, bool keepCarriageReturns = false);
 
 // Same lines, and the same final line end where there is a last line to end.
 bool sameLines(const QStringList& a, bool aEndsWithNewline, const QStringList& b, bool bEndsWithNewline);

@@ -4,6 +4,7 @@
 #include "core/foldercompare/foldercompareengine.h"
 #include "core/sync/foldersyncengine.h"
 #include "core/datasource/localdatasource.h"
+#include "core/datasource/rootrelation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -102,22 +103,23 @@ void ScriptRunner::reset()
 int ScriptRunner::runScript(const QString& scriptPath)
 {
     reset();
+    // Read whole and then split: a pipe, a fifo or standard input gives its lines only as they
+    // come, and a line may end in CR LF, LF or a lone CR.
     QFile file(scriptPath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QByteArray bytes;
+    if (!file.open(QIODevice::ReadOnly) || (bytes = file.readAll(), file.error() != QFileDevice::NoError)) {
         printLine(QStringLiteral("无法打开脚本: %1").arg(scriptPath));
         return -1;
     }
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
-    int lineNumber = 0;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        ++lineNumber;
+    static const QRegularExpression lineEnd(QStringLiteral("\\r\\n|\\n|\\r"));
+    const QStringList lines = QString::fromUtf8(bytes).split(lineEnd);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const int result = executeLine(line);
         if (result != 0) {
-            printLine(QStringLiteral("脚本错误 (行 %1): %2").arg(QString::number(lineNumber), line));
+            printLine(QStringLiteral("脚本错误 (行 %1): %2").arg(QString::number(i + 1), line));
             return result;
         }
         if (m_quitRequested)
@@ -155,6 +157,19 @@ int ScriptRunner::executeLine(const QString& line)
     return -1;
 }
 
+bool ScriptRunner::requireFolders(const QString& left, const QString& right)
+{
+    // A mistyped root must never read as an empty folder: a mirror would empty the other side.
+    for (const QString& root : {left, right}) {
+        const QString problem = folderProblem(root);
+        if (!problem.isEmpty()) {
+            printLine(problem);
+            return false;
+        }
+    }
+    return true;
+}
+
 CompareResult ScriptRunner::compareFolders(const std::shared_ptr<DataSource>& left,
                                            const std::shared_ptr<DataSource>& right) const
 {
@@ -168,10 +183,13 @@ CompareResult ScriptRunner::compareFolders(const std::shared_ptr<DataSource>& le
 
 int ScriptRunner::load(const QStringList& args)
 {
-    if (args.size() < 2) {
+    // No quoting: a path with white space arrives as more words than the command takes.
+    if (args.size() != 2) {
         printLine(kLoadUsage);
         return -1;
     }
+    if (!requireFolders(args[0], args[1]))
+        return -1;
     printLine(QStringLiteral("加载: %1 \u2194 %2").arg(args[0], args[1]));
     CompareResult tree = compareFolders(std::make_shared<LocalDataSource>(args[0]),
                                         std::make_shared<LocalDataSource>(args[1]));
@@ -195,7 +213,7 @@ int ScriptRunner::load(const QStringList& args)
 
 int ScriptRunner::sync(const QStringList& args)
 {
-    if (args.size() < 3) {
+    if (args.size() != 3) {
         printLine(kSyncUsage);
         return -1;
     }
@@ -211,17 +229,16 @@ int ScriptRunner::sync(const QStringList& args)
         printLine(kSyncUsage);
         return -1;
     }
-    // A mistyped root must never read as an empty folder: a mirror would empty the other side.
-    for (const QString& root : {args[1], args[2]}) {
-        const QString problem = folderProblem(root);
-        if (!problem.isEmpty()) {
-            printLine(problem);
-            return -1;
-        }
-    }
+    if (!requireFolders(args[1], args[2]))
+        return -1;
 
     std::shared_ptr<DataSource> left = std::make_shared<LocalDataSource>(args[1]);
     std::shared_ptr<DataSource> right = std::make_shared<LocalDataSource>(args[2]);
+    const QString related = rootRelationProblem(*left, *right);
+    if (!related.isEmpty()) {
+        printLine(related);
+        return -1;
+    }
     const CompareResult tree = compareFolders(left, right);
     // A root that could not be listed is not an empty folder: nothing is planned from it.
     if (tree.status == Error) {
@@ -241,11 +258,16 @@ int ScriptRunner::sync(const QStringList& args)
     const QVector<SyncPlanItem> plan = syncEngine.buildPlan(tree);
     printLine(QStringLiteral("同步计划: %1 项").arg(plan.size()));
     QObject::connect(&syncEngine, &FolderSyncEngine::itemExecuted, [this](const SyncPlanItem& item, bool ok) {
-        printLine(QStringLiteral("  [%1] %2 \u2192 %3")
-                      .arg(ok ? QStringLiteral("OK") : QStringLiteral("FAIL"), item.source.relativePath,
-                           item.target.relativePath));
+        QString line = QStringLiteral("  [%1] %2 \u2192 %3")
+                           .arg(ok ? QStringLiteral("OK") : QStringLiteral("FAIL"), item.source.relativePath,
+                                item.target.relativePath);
+        if (!ok && !item.note.isEmpty())
+            line += QStringLiteral(": ") + item.note;
+        printLine(line);
     });
     const bool ok = syncEngine.executePlan(plan);
+    if (!syncEngine.errorText().isEmpty())
+        printLine(syncEngine.errorText());
     printLine(QStringLiteral("同步完成: %1").arg(ok ? QStringLiteral("全部成功") : QStringLiteral("有失败项")));
     return ok ? 0 : -1;
 }
@@ -287,7 +309,7 @@ int ScriptRunner::filter(const QStringList& args)
 
 int ScriptRunner::exportReport(const QStringList& args)
 {
-    if (args.size() < 2 || !ComparisonExport::isFormat(args[0])) {
+    if (args.size() != 2 || !ComparisonExport::isFormat(args[0])) {
         printLine(kExportUsage);
         return -1;
     }

@@ -39,6 +39,8 @@ private:
     CompareResult compareFolders(const std::shared_ptr<DataSource>& left,
                                  const std::shared_ptr<DataSource>& right) const;
     void reset();
+    // Prints why and returns false unless both paths are existing folders.
+    bool requireFolders(const QString& left, const QString& right);
 
     std::unique_ptr<QTextStream> m_stdout;
     QTextStream* m_out = nullptr;

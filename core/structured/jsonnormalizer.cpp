@@ -24,7 +24,9 @@ public:
     {
     }
 
+    // False on a parse error, or with tooLarge() when the text would pass kMaxCanonicalTextChars.
     bool run(std::string* out);
+    bool tooLarge() const { return m_tooLarge; }
     QJsonParseError::ParseError error() const { return m_error; }
     qsizetype errorOffset() const { return m_pos; }
 
@@ -78,13 +80,14 @@ private:
     bool scanEscape(uint* ch);
     void appendEscaped(const char* decoded, qsizetype length);
     void sortMembers(int object);
-    void write(int node, int indent, std::string* out) const;
+    bool write(int node, int indent, std::string* out) const;
 
     const char* m_data;
     qsizetype m_size;
     qsizetype m_pos = 0;
     int m_nesting = 0;
     QJsonParseError::ParseError m_error = QJsonParseError::NoError;
+    bool m_tooLarge = false;
     std::vector<Node> m_nodes;
     std::string m_pool;
     std::string m_keys;
@@ -144,8 +147,13 @@ bool JsonCanonicalizer::run(std::string* out)
     eatSpace();
     if (m_pos < m_size)
         return fail(QJsonParseError::GarbageAtEnd);
-    out->reserve(static_cast<size_t>(m_size + m_size / 2));
-    write(root, 0, out);
+    out->reserve(static_cast<size_t>(std::min<qsizetype>(m_size + m_size / 2, kMaxCanonicalTextChars)));
+    if (!write(root, 0, out)) {
+        m_tooLarge = true;
+        out->clear();
+        out->shrink_to_fit();
+        return false;
+    }
     return true;
 }
 
@@ -652,7 +660,8 @@ void JsonCanonicalizer::sortMembers(int object)
     m_nodes[members.back()].nextSibling = -1;
 }
 
-void JsonCanonicalizer::write(int node, int indent, std::string* out) const
+// Stops with false once the text passes the bound (UTF-8 bytes, so never fewer than characters).
+bool JsonCanonicalizer::write(int node, int indent, std::string* out) const
 {
     const Node& n = m_nodes[node];
     const char* pool = m_pool.data();
@@ -684,14 +693,18 @@ void JsonCanonicalizer::write(int node, int indent, std::string* out) const
                 out->append(pool + m_nodes[c].keyBegin, static_cast<size_t>(m_nodes[c].keyLength));
                 *out += "\": ";
             }
-            write(c, indent + 1, out);
+            if (!write(c, indent + 1, out))
+                return false;
             *out += m_nodes[c].nextSibling >= 0 ? ",\n" : "\n";
+            if (out->size() > size_t(kMaxCanonicalTextChars))
+                return false;
         }
         out->append(static_cast<size_t>(4 * indent), ' ');
         *out += n.kind == Array ? ']' : '}';
         break;
     }
     }
+    return out->size() <= size_t(kMaxCanonicalTextChars);
 }
 
 } // namespace
@@ -703,6 +716,10 @@ StructuredNormalizeResult normalizeJson(const QString& text)
     JsonCanonicalizer canonicalizer(data);
     std::string out;
     if (!canonicalizer.run(&out)) {
+        if (canonicalizer.tooLarge()) {
+            result.error = canonicalTextTooLargeError();
+            return result;
+        }
         const qsizetype offset = canonicalizer.errorOffset();
         const int line = 1 + static_cast<int>(std::count(data.constBegin(),
                                                          data.constBegin() + std::min<qsizetype>(offset, data.size()), '\n'));

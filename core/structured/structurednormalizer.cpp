@@ -44,6 +44,12 @@ QString structuredFormatName(StructuredFormat format)
     }
 }
 
+QString canonicalTextTooLargeError()
+{
+    return QStringLiteral("规范化后的文本超过 %1 个字符（文档过大或嵌套过深），无法进行结构化比较。")
+        .arg(kMaxCanonicalTextChars);
+}
+
 StructuredNormalizeResult normalizeStructured(StructuredFormat format, const QString& text)
 {
     switch (format) {

@@ -34,6 +34,12 @@ StructuredNormalizeResult normalizeXml(const QString& text);
 // Block-subset YAML with sorted keys and one form per scalar; falls back to a line-wise form.
 StructuredNormalizeResult normalizeYaml(const QString& text);
 
+// Characters a canonical text may hold (a 256 MiB string). Indenting one line per member or
+// element, a small document nested deep would otherwise grow into gigabytes.
+constexpr int kMaxCanonicalTextChars = 128 * 1024 * 1024;
+// The error of a normaliser whose canonical text would pass kMaxCanonicalTextChars.
+QString canonicalTextTooLargeError();
+
 // "&", "<", ">" (and, with `quotes`, the double quote) as entities, in that order.
 QString escapeXml(const QString& text, bool quotes);
 

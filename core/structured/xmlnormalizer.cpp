@@ -52,8 +52,9 @@ QString attributeText(const XmlNode& node)
     return s;
 }
 
-// Writes every root and its descendants in document order, iteratively.
-QString writeNodes(const QVector<XmlNode>& roots)
+// Writes every root and its descendants in document order, iteratively. False, with nothing
+// written, once the text would pass kMaxCanonicalTextChars.
+bool writeNodes(const QVector<XmlNode>& roots, QString* text)
 {
     struct Frame {
         const XmlNode* node;
@@ -64,6 +65,8 @@ QString writeNodes(const QVector<XmlNode>& roots)
     for (const XmlNode& root : roots) {
         stack.push_back({&root, -1});
         while (!stack.empty()) {
+            if (out.size() > kMaxCanonicalTextChars)
+                return false;
             Frame& f = stack.back();
             const XmlNode& n = *f.node;
             const int depth = static_cast<int>(stack.size()) - 1;
@@ -93,7 +96,10 @@ QString writeNodes(const QVector<XmlNode>& roots)
             }
         }
     }
-    return out;
+    if (out.size() > kMaxCanonicalTextChars)
+        return false;
+    *text = std::move(out);
+    return true;
 }
 
 } // namespace
@@ -165,9 +171,10 @@ StructuredNormalizeResult normalizeXml(const QString& text)
                            .arg(reader.errorString());
     } else if (roots.isEmpty()) {
         result.error = QStringLiteral("XML 中没有找到元素。");
-    } else {
-        result.text = writeNodes(roots);
+    } else if (writeNodes(roots, &result.text)) {
         result.ok = true;
+    } else {
+        result.error = canonicalTextTooLargeError();
     }
     releaseNodes(open);
     releaseNodes(roots);

@@ -1,10 +1,12 @@
 #include "core/sync/foldersyncengine.h"
 
+#include "core/datasource/rootrelation.h"
 #include "core/types/coretypes.h"
 
 #include <QLatin1Char>
 
 #include <exception>
+#include <vector>
 
 namespace vexalo {
 namespace {
@@ -43,6 +45,11 @@ FileEntry at(FileEntry entry, const QString& path)
 {
     entry.relativePath = path;
     return entry;
+}
+
+QString reasonOf(const std::exception& e)
+{
+    return QString::fromStdString(e.what());
 }
 
 } // namespace
@@ -89,6 +96,11 @@ void FolderSyncEngine::planChildren(const CompareResult& node, QVector<SyncPlanI
         SyncPlanItem item;
         item.status = child.status;
         item.action = static_cast<SyncAction>(action);
+        // A node that could not be compared says why; nothing below it is known, so nothing
+        // below it is planned.
+        const bool failed = child.status == Error;
+        if (failed)
+            item.note = child.errorMessage;
         switch (action) {
         case CopyLeftToRight:
             item.source = at(child.left, leftPath);
@@ -115,54 +127,85 @@ void FolderSyncEngine::planChildren(const CompareResult& node, QVector<SyncPlanI
         }
         plan.append(item);
 
-        if (!child.children.isEmpty())
+        if (!failed && !child.children.isEmpty())
             planChildren(child, plan, leftPath, rightPath);
     }
 }
 
 bool FolderSyncEngine::executePlan(const QVector<SyncPlanItem>& plan)
 {
+    m_errorText.clear();
     if (!left || !right)
+        return false;
+    // Two roots that are one folder, or one inside the other, would copy a tree into itself or
+    // delete what they copy from.
+    m_errorText = rootRelationProblem(*left, *right);
+    if (!m_errorText.isEmpty())
         return false;
     cancelRequested.store(false);
     int successCount = 0;
     int failCount = 0;
     const int total = plan.size();
+    QVector<Outcome> decided(total);
     for (int i = 0; i < total; ++i) {
         if (cancelRequested.load())
             break;
         const SyncPlanItem& item = plan.at(i);
         int action = item.action;
-        if (action == Skip)
-            continue;
-        if (action == Conflict) {
-            if (m_options.conflictPolicy == ConflictPolicy::CopyLeftToRight)
-                action = CopyLeftToRight;
-            else if (m_options.conflictPolicy == ConflictPolicy::CopyRightToLeft)
-                action = CopyRightToLeft;
-            else
+        Outcome outcome = decided.at(i);
+        if (item.status == Error) {
+            // Not compared, so not synchronised: a failure, whatever the plan says.
+            outcome = Outcome{true, false, item.note.isEmpty() ? QStringLiteral("无法比较") : item.note};
+        } else if (!outcome.known) {
+            if (action == Skip)
                 continue;
+            if (action == Conflict) {
+                if (m_options.conflictPolicy == ConflictPolicy::CopyLeftToRight)
+                    action = CopyLeftToRight;
+                else if (m_options.conflictPolicy == ConflictPolicy::CopyRightToLeft)
+                    action = CopyRightToLeft;
+                else
+                    continue;
+            }
+            outcome.known = true;
+            try {
+                executeItem(plan, i, action, decided);
+            } catch (const std::exception& e) {
+                outcome.success = false;
+                outcome.reason = reasonOf(e);
+            } catch (...) {
+                outcome.success = false;
+            }
         }
-        bool success = true;
-        try {
-            executeItem(plan, i, action);
-        } catch (const std::exception&) {
-            success = false;
-        } catch (...) {
-            success = false;
-        }
-        if (success)
+        if (outcome.success)
             ++successCount;
         else
             ++failCount;
-        emit itemExecuted(item, success);
+        if (outcome.success) {
+            emit itemExecuted(item, true);
+        } else {
+            SyncPlanItem reported = item;
+            reported.note = outcome.reason;
+            emit itemExecuted(reported, false);
+        }
         emit progress(i + 1, total, item.actionText());
+    }
+    // The changes are made durable once, at the end; a run whose changes may be lost has failed.
+    for (const std::shared_ptr<DataSource>& side : {left, right}) {
+        try {
+            side->makeDurable();
+        } catch (const std::exception&) {
+            ++failCount;
+        }
+        if (left == right)
+            break;
     }
     emit finished(successCount, failCount);
     return failCount == 0;
 }
 
-void FolderSyncEngine::executeItem(const QVector<SyncPlanItem>& plan, int index, int action)
+void FolderSyncEngine::executeItem(const QVector<SyncPlanItem>& plan, int index, int action,
+                                   QVector<Outcome>& decided)
 {
     const SyncPlanItem& item = plan.at(index);
     switch (action) {
@@ -176,7 +219,7 @@ void FolderSyncEngine::executeItem(const QVector<SyncPlanItem>& plan, int index,
     case DeleteLeft: {
         DataSource& side = action == DeleteRight ? *right : *left;
         if (item.target.isDir)
-            removeFolder(plan, index, action, side);
+            removeFolder(plan, index, action, side, decided);
         else
             side.removeFile(item.target.relativePath, true);
         break;
@@ -209,42 +252,105 @@ void FolderSyncEngine::copyEntry(const SyncPlanItem& item, DataSource& from,
     from.copyTo(sourcePath, targetPath, to);
 }
 
-// Removes a folder's entries that the comparison showed and are planned for the same removal, deepest
-// first, then the folder itself once it is empty. Entries the comparison did not show (filtered out,
-// beyond the depth limit) are never removed: the folder then stays with them.
-void FolderSyncEngine::removeFolder(const QVector<SyncPlanItem>& plan, int index, int action, DataSource& side)
+// Removes a folder's entries that the comparison showed and are planned for the same removal,
+// deepest first, then each folder once it is really empty. Every entry removed here gets its
+// outcome in `decided`, so that its own turn in the plan reports it without acting again. What
+// the comparison did not show stays: entries it left out (filtered, beyond the depth limit) keep
+// their folder without a failure; entries it cannot show (fifos, sockets, dangling links) keep it
+// too, and then the folder fails as not removed, as does every folder above an entry that stays.
+void FolderSyncEngine::removeFolder(const QVector<SyncPlanItem>& plan, int index, int action, DataSource& side,
+                                    QVector<Outcome>& decided)
 {
     const QString folder = plan.at(index).target.relativePath;
     const QString prefix = folder + QLatin1Char('/');
     int end = index + 1;
     while (end < plan.size() && plan.at(end).target.relativePath.startsWith(prefix))
         ++end;
+    const auto decide = [&](int from, int to, bool success, const QString& reason) {
+        for (int j = from; j < to; ++j) {
+            if (plan.at(j).action == action && plan.at(j).status != Error)
+                decided[j] = Outcome{true, success, reason};
+        }
+    };
     // A link stands for its own entry only: remove the link, never what it leads to. The entries
     // listed through it are then gone from this side.
     if (side.fileInfo(folder).isSymLink) {
         side.removeDirectory(folder, true);
+        decide(index + 1, end, true, QString());
         return;
     }
-    for (int j = index + 1; j < end; ++j) {
-        const SyncPlanItem& inner = plan.at(j);
-        if (inner.action == action && inner.target.isDir && side.fileInfo(inner.target.relativePath).isSymLink)
-            side.removeDirectory(inner.target.relativePath, true);
+
+    // The folder of each entry inside (as an offset from `index`), and the end of each folder's
+    // entries, from one pass over the pre-order plan.
+    const int count = end - index;
+    std::vector<int> parent(size_t(count), 0);
+    std::vector<int> subtreeEnd(size_t(count), 0);
+    std::vector<int> open{0};
+    subtreeEnd[0] = count;
+    for (int k = 1; k < count; ++k) {
+        const QString& path = plan.at(index + k).target.relativePath;
+        while (open.size() > 1) {
+            const QString& up = plan.at(index + open.back()).target.relativePath;
+            if (path.size() > up.size() && path.at(up.size()) == QLatin1Char('/') && path.startsWith(up))
+                break;
+            subtreeEnd[size_t(open.back())] = k;
+            open.pop_back();
+        }
+        parent[size_t(k)] = open.back();
+        if (plan.at(index + k).target.isDir)
+            open.push_back(k);
     }
-    auto removeIfEmpty = [&side](const QString& path) {
-        if (!side.fileInfo(path).exists() || !side.listDirectory(path).isEmpty())
-            return;
-        side.removeDirectory(path, true);
-    };
-    for (int j = end - 1; j > index; --j) {
-        const SyncPlanItem& inner = plan.at(j);
-        if (inner.action != action)
+    for (size_t o = 1; o < open.size(); ++o)
+        subtreeEnd[size_t(open[o])] = count;
+
+    // Links to folders inside go first, as links, before anything is removed through them.
+    for (int k = 1; k < count; ++k) {
+        const SyncPlanItem& inner = plan.at(index + k);
+        if (inner.action != action || inner.status == Error || !inner.target.isDir
+            || !side.fileInfo(inner.target.relativePath).isSymLink)
             continue;
-        if (inner.target.isDir)
-            removeIfEmpty(inner.target.relativePath);
-        else
-            side.removeFile(inner.target.relativePath, true);
+        Outcome done{true, true, QString()};
+        try {
+            side.removeDirectory(inner.target.relativePath, true);
+        } catch (const std::exception& e) {
+            done = Outcome{true, false, reasonOf(e)};
+        }
+        decided[index + k] = done;
+        decide(index + k + 1, index + subtreeEnd[size_t(k)], done.success, done.reason);
+        k = subtreeEnd[size_t(k)] - 1;
     }
-    removeIfEmpty(folder);
+
+    std::vector<char> keeps(size_t(count), 0);  // a folder that holds an entry that stays
+    const auto removeEmptied = [&](int k) {
+        const QString& path = plan.at(index + k).target.relativePath;
+        if (keeps[size_t(k)])
+            throw DataSourceError(QStringLiteral("文件夹中仍有未删除的项目: %1").arg(path));
+        if (!side.listDirectory(path).isEmpty())
+            return;  // entries the comparison left out stay, with their folder
+        side.removeDirectory(path, false);
+    };
+    for (int k = count - 1; k > 0; --k) {
+        Outcome& done = decided[index + k];
+        const SyncPlanItem& inner = plan.at(index + k);
+        if (!done.known) {
+            if (inner.action != action || inner.status == Error) {
+                keeps[size_t(parent[size_t(k)])] = 1;
+                continue;
+            }
+            done = Outcome{true, true, QString()};
+            try {
+                if (inner.target.isDir)
+                    removeEmptied(k);
+                else
+                    side.removeFile(inner.target.relativePath, true);
+            } catch (const std::exception& e) {
+                done = Outcome{true, false, reasonOf(e)};
+            }
+        }
+        if (!done.success)
+            keeps[size_t(parent[size_t(k)])] = 1;
+    }
+    removeEmptied(0);
 }
 
 } // namespace vexalo

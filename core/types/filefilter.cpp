@@ -25,8 +25,9 @@ FileFilter::FileFilter(QStringList include, QStringList exclude)
 FileFilter::Compiled FileFilter::compile(const QString& pattern)
 {
     Compiled c;
-    c.pattern = pattern;
-    c.wholePath = pattern.contains(QLatin1Char('/')) || pattern.contains(QLatin1Char('\\'));
+    // "\\" separates folders as "/" does: paths are always tested with "/".
+    c.pattern = QString(pattern).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    c.wholePath = c.pattern.contains(QLatin1Char('/'));
     c.regex = wildcardToRegex(pattern);
     c.regex.optimize();
     return c;
@@ -78,6 +79,9 @@ QRegularExpression FileFilter::wildcardToRegex(const QString& pattern)
             break;
         case '?':
             rx += QLatin1Char('.');
+            break;
+        case '\\':
+            rx += QLatin1Char('/');
             break;
         case '.': case '(': case ')': case '+': case '^': case '$':
             rx += QLatin1Char('\\');

@@ -48,6 +48,14 @@ Usage:
         <translation>Create patch</translation>
     </message>
     <message>
+        <source>缺少 %1 参数。</source>
+        <translation>The %1 option is missing.</translation>
+    </message>
+    <message>
+        <source>无法记录左侧文件/目录: 设置文件 %1 不可写入</source>
+        <translation>Cannot remember the left file/folder: the settings file %1 cannot be written</translation>
+    </message>
+    <message>
         <source>打开补丁文件</source>
         <translation>Open patch file</translation>
     </message>
@@ -90,6 +98,58 @@ Right: %2</translation>
     <message>
         <source>此版本尚不支持 TortoiseSVN / TortoiseGit 比较工具集成。</source>
         <translation>This version does not support the TortoiseSVN / TortoiseGit viewer integration yet.</translation>
+    </message>
+    <message>
+        <source>Microsoft Word</source>
+        <translation>Microsoft Word</translation>
+    </message>
+    <message>
+        <source>WPS 文字</source>
+        <translation>WPS Writer</translation>
+    </message>
+    <message>
+        <source>要比较的文档不存在。</source>
+        <translation>The document to compare does not exist.</translation>
+    </message>
+    <message>
+        <source>COM 初始化失败（0x%1）。</source>
+        <translation>COM initialisation failed (0x%1).</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>未检测到可用的 Office 程序。
+请安装 Microsoft Word 或 WPS Office。</source>
+        <translation>No usable Office program was found.
+Please install Microsoft Word or WPS Office.</translation>
+    </message>
+    <message>
+        <source>文档比较失败：
+%1</source>
+        <translation>Document comparison failed:
+%1</translation>
+    </message>
+    <message>
+        <source>无法访问文档集合。</source>
+        <translation>Cannot access the document collection.</translation>
+    </message>
+    <message>
+        <source>无法关闭该程序的宏，可能含宏的文档（.docm、.doc）未打开。</source>
+        <translation>Macros could not be switched off in this program, so documents that may contain macros (.docm, .doc) were not opened.</translation>
+    </message>
+    <message>
+        <source>该程序不支持自动比较文档。</source>
+        <translation>This program does not support automatic document comparison.</translation>
+    </message>
+    <message>
+        <source>无法打开文档。</source>
+        <translation>Cannot open the document.</translation>
+    </message>
+    <message>
+        <source>Vexalo</source>
+        <translation>Vexalo</translation>
     </message>
 </context>
 <context>
@@ -241,6 +301,21 @@ Right: %2</translation>
     <message>
         <source>当前行    左 %1   ↔   右 %2            状态：%3</source>
         <translation>Current line    Left %1   ↔   Right %2            Status: %3</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::Prompts</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
     </message>
 </context>
 </TS>

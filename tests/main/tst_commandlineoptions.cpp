@@ -96,16 +96,18 @@ private slots:
         QCOMPARE(describe(parseTortoiseArgs(withProgram({"-line:7", "--readonly"}))), QStringLiteral("mode readonly line=7"));
     }
 
-    void unifiedDiffNeedsAllThreeFiles_data()
+    // The flag alone chooses the unified-diff mode: a missing file name is that mode's error.
+    void unifiedDiffByItsFlag_data()
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("requested");
         QTest::newRow("complete") << QStringList{"/createunifieddiff", "/origfile:a", "/modifiedfile:b", "/outfile:c"} << true;
-        QTest::newRow("no outfile") << QStringList{"/createunifieddiff", "/origfile:a", "/modifiedfile:b"} << false;
-        QTest::newRow("empty outfile") << QStringList{"/createunifieddiff", "/origfile:a", "/modifiedfile:b", "/outfile:"} << false;
+        QTest::newRow("no outfile") << QStringList{"/createunifieddiff", "/origfile:a", "/modifiedfile:b"} << true;
+        QTest::newRow("empty outfile") << QStringList{"/createunifieddiff", "/origfile:a", "/modifiedfile:b", "/outfile:"} << true;
+        QTest::newRow("flag alone") << QStringList{"/createunifieddiff"} << true;
         QTest::newRow("no flag") << QStringList{"/origfile:a", "/modifiedfile:b", "/outfile:c"} << false;
     }
-    void unifiedDiffNeedsAllThreeFiles()
+    void unifiedDiffByItsFlag()
     {
         QFETCH(QStringList, args);
         QFETCH(bool, requested);
@@ -150,6 +152,7 @@ private slots:
         QTest::newRow("elevated action") << QStringList{"--tortoise-action", "install", "r"} << true;
         QTest::newRow("unified diff")
             << QStringList{"/createunifieddiff", "/origfile:a", "/modifiedfile:b", "/outfile:c"} << true;
+        QTest::newRow("unified diff without its target") << QStringList{"/createunifieddiff", "/origfile:a"} << true;
         QTest::newRow("tortoise diff view") << QStringList{"/diff:x.patch"} << false;
         // In Tortoise mode the parser does not run: the window opens.
         QTest::newRow("tortoise mode hides cli") << QStringList{"/readonly", "--cli"} << false;

@@ -146,9 +146,6 @@ private slots:
         QTest::newRow("diff view with its folder") << QStringList{"/diff:p.patch", "/patchpath:/wc", "/base:b", "/mine:m"}
                                                    << QStringList{"diffview(p.patch|/wc)"} << QStringList{};
         QTest::newRow("diff view alone") << QStringList{"/diff:p.patch"} << QStringList{"diffview(p.patch|)"} << QStringList{};
-        QTest::newRow("unified diff incomplete goes on")
-            << QStringList{"/createunifieddiff", "/origfile:o", "/modifiedfile:m", "/base:b", "/mine:m2"}
-            << QStringList{"text(b|m2|0|0)"} << QStringList{};
         QTest::newRow("mine only") << QStringList{"/mine:m"} << QStringList{"text(m||0|0)"} << QStringList{};
         QTest::newRow("base only") << QStringList{"/base:b"} << QStringList{"text(b||0|0)"} << QStringList{};
         QTest::newRow("two-way") << QStringList{"/base:b", "/mine:m"} << QStringList{"text(b|m|0|0)"} << QStringList{};

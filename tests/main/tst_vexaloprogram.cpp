@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/boundedrun.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,7 +40,7 @@ class TestVexaloProgram : public QObject {
     }
 
     Result run(const QStringList& args, const QString& tmp, const QMap<QString, QString>& extraEnv = {},
-               const QString& workingDir = QString())
+               const QString& workingDir = QString(), bool limited = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VX_DEBUG", "VX_TEST_PATH", "LANGUAGE"})
@@ -47,7 +49,10 @@ class TestVexaloProgram : public QObject {
         env.insert(QStringLiteral("TMPDIR"), tmp);
         for (auto it = extraEnv.cbegin(); it != extraEnv.cend(); ++it)
             env.insert(it.key(), it.value());
-        QProcess process;
+        // Limited: under the memory bound of the hostile-input tests.
+        boundedrun::LimitedProcess limitedProcess;
+        QProcess plainProcess;
+        QProcess& process = limited ? limitedProcess : plainProcess;
         process.setProcessEnvironment(env);
         if (!workingDir.isEmpty())
             process.setWorkingDirectory(workingDir);
@@ -162,6 +167,45 @@ private slots:
                  QDir(work).canonicalPath() + QStringLiteral("/sub/left.txt"));
     }
 
+    // A settings file that cannot be written is no success.
+    void setLeftThatCannotBeStoredFails()
+    {
+        const QString blocked = box.filePath(QStringLiteral("not-a-folder"));
+        writeFile(blocked, "a file where the settings folder would be");
+        const Result r = run({QStringLiteral("--set-left"), box.filePath(QStringLiteral("left.txt"))}, freshTemp(),
+                             {{QStringLiteral("XDG_CONFIG_HOME"), blocked + QStringLiteral("/config")}});
+        QVERIFY(r.finished);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(blocked + QStringLiteral("/config/Vexalo/Vexalo.conf")), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
+
+    // A script read from standard input runs, and an export to standard output lands between its
+    // lines, even when standard output is a file.
+    void scriptThroughStandardStreams()
+    {
+        const QString dir = box.filePath(QStringLiteral("streams"));
+        writeFile(dir + QStringLiteral("/left/a.txt"), "a\n");
+        QDir().mkpath(dir + QStringLiteral("/right"));
+        const QString outFile = dir + QStringLiteral("/out.txt");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        env.insert(QStringLiteral("TMPDIR"), freshTemp());
+        env.remove(QStringLiteral("DISPLAY"));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setStandardOutputFile(outFile);
+        process.start(QStringLiteral(VEXALO_PROGRAM), {QStringLiteral("--script"), QStringLiteral("/dev/stdin")});
+        QVERIFY(process.waitForStarted());
+        process.write(QStringLiteral("log begin\nload %1/left %1/right\nexport text /dev/stdout\nlog end\n").arg(dir).toUtf8());
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(readAll(outFile)),
+                 QStringLiteral("begin\n加载: %1/left ↔ %1/right\n对比完成: 相同=0  不同=0  仅左=1  仅右=0\n仅左侧\ta.txt\n"
+                                "导出报告 (text) -> /dev/stdout\nend\n").arg(dir));
+    }
+
     void tortoiseActionReportsItsFailure()
     {
         const QString tmp = freshTemp();
@@ -230,6 +274,73 @@ private slots:
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.contains(QStringLiteral("Create patch: ") + message), qPrintable(r.err));
         QVERIFY(!QFile::exists(out));
+    }
+
+    // Hostile or incomplete requests of the unified-diff mode, under a memory limit: exit code 2 and
+    // the reason on standard error, nothing written, no window; line-end changes make a patch.
+    // DIR stands for the case's folder.
+    void unifiedDiffHostileInputs_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        const QString o = QStringLiteral("/origfile:DIR/a.txt");
+        const QString m = QStringLiteral("/modifiedfile:DIR/b.txt");
+        const QString out = QStringLiteral("/outfile:DIR/out.diff");
+        const QString flag = QStringLiteral("/createunifieddiff");
+        QTest::newRow("no outfile") << QStringList{flag, o, m} << 2 << "Create patch: The /outfile option is missing.";
+        QTest::newRow("empty outfile") << QStringList{flag, o, m, "/outfile:"} << 2
+                                       << "Create patch: The /outfile option is missing.";
+        QTest::newRow("no origfile") << QStringList{flag, m, out} << 2 << "Create patch: The /origfile option is missing.";
+        QTest::newRow("flag alone") << QStringList{flag} << 2
+                                    << "Create patch: The /origfile option is missing. The /modifiedfile option is missing. "
+                                       "The /outfile option is missing.";
+        QTest::newRow("folder side") << QStringList{flag, o, "/modifiedfile:DIR/folder", out} << 2
+                                     << "Create patch: 不是普通文件：DIR/folder";
+        QTest::newRow("fifo side") << QStringList{flag, "/origfile:DIR/fifo", m, out} << 2
+                                   << "Create patch: 不是普通文件：DIR/fifo";
+        QTest::newRow("device side") << QStringList{flag, "/origfile:/dev/zero", m, out} << 2
+                                     << "Create patch: 不是普通文件：/dev/zero";
+        QTest::newRow("outfile is the original") << QStringList{flag, o, m, "/outfile:DIR/a.txt"} << 2
+                                                 << "Create patch: 补丁文件不能是输入文件：DIR/a.txt";
+        QTest::newRow("outfile is a hard link to the new file") << QStringList{flag, o, m, "/outfile:DIR/link"} << 2
+                                                                << "Create patch: 补丁文件不能是输入文件：DIR/link";
+        QTest::newRow("850 MB binary side") << QStringList{flag, o, "/modifiedfile:DIR/huge.bin", out} << 2
+                                            << "Create patch: 文件过大，无法生成补丁（上限 128 MiB）：DIR/huge.bin";
+        QTest::newRow("only line ends differ") << QStringList{flag, o, "/modifiedfile:DIR/a-crlf.txt", out} << 0 << "";
+    }
+    void unifiedDiffHostileInputs()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const QString dir = box.filePath(QStringLiteral("udiff-hostile-") + QString::number(++runs));
+        writeFile(dir + QStringLiteral("/a.txt"), "one\ntwo\n");
+        writeFile(dir + QStringLiteral("/a-crlf.txt"), "one\r\ntwo\r\n");
+        writeFile(dir + QStringLiteral("/b.txt"), "one\n2\n");
+        QVERIFY(QDir().mkpath(dir + QStringLiteral("/folder")));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir + QStringLiteral("/fifo")).constData(), 0600), 0);
+        QCOMPARE(::link(QFile::encodeName(dir + QStringLiteral("/b.txt")).constData(),
+                        QFile::encodeName(dir + QStringLiteral("/link")).constData()),
+                 0);
+        QFile huge(dir + QStringLiteral("/huge.bin"));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(850000000));
+        huge.close();
+        for (QString& a : args)
+            a.replace(QLatin1String("DIR"), dir);
+        const Result r = run(args, freshTemp(), {}, QString(), true);
+        QVERIFY2(r.finished, "the unified-diff mode must end by itself");
+        QVERIFY2(r.exitCode == exitCode, qPrintable(QString::number(r.exitCode) + QLatin1Char(' ') + r.err));
+        QVERIFY2(r.err.contains(message.replace(QLatin1String("DIR"), dir)), qPrintable(r.err));
+        QVERIFY(!r.err.contains(QLatin1String("crash")));
+        QCOMPARE(readAll(dir + QStringLiteral("/a.txt")), QByteArray("one\ntwo\n"));
+        QCOMPARE(readAll(dir + QStringLiteral("/b.txt")), QByteArray("one\n2\n"));
+        if (exitCode == 0)
+            QCOMPARE(readAll(dir + QStringLiteral("/out.diff")),
+                     QByteArray("diff --git a/a-crlf.txt b/a-crlf.txt\n--- a/a-crlf.txt\n+++ b/a-crlf.txt\n@@ -1,2 +1,2 @@\n"
+                                "-one\n-two\n+one\r\n+two\r\n"));
+        else
+            QVERIFY(!QFile::exists(dir + QStringLiteral("/out.diff")));
     }
 
     // The script mode as a scheduled job runs it: exact output lines and the exit status.

@@ -16,9 +16,6 @@
 namespace vexalo {
 namespace {
 
-// Runs this many lines above and below the view are still considered.
-constexpr int kLineWindow = 300;
-
 const QColor kBracketLeft(QStringLiteral("#E57373"));
 const QColor kBracketRight(QStringLiteral("#66BB6A"));
 const QColor kBracketCurrent(QStringLiteral("#FFB300"));
@@ -69,12 +66,10 @@ void DiffGutter::setCurrentBlock(int index)
 
 QPair<int, int> DiffGutter::visibleRuns() const
 {
-    const int lineHeight = std::max(m_leftPane->fontMetrics().height(), 1);
-    const int scroll = m_leftPane->verticalScrollBar() ? m_leftPane->verticalScrollBar()->value() : 0;
-    const int top = scroll / lineHeight;
-    const int first = top > kLineWindow ? top - kLineWindow : 0;
-    const int last = (scroll + std::max(m_leftPane->viewport()->height(), 1)) / lineHeight + kLineWindow;
-    return HunkIndex(&m_hunks).window(first, last);
+    // The lines either pane shows, one more on each side: a run outside them has no band in view.
+    const int first = std::min(m_leftPane->lineAtViewportTop(), m_rightPane->lineAtViewportTop()) - 1;
+    const int last = std::max(m_leftPane->lineAtViewportBottom(), m_rightPane->lineAtViewportBottom()) + 1;
+    return HunkIndex(&m_hunks).window(std::max(first, 0), last);
 }
 
 bool DiffGutter::copiesRefused() const

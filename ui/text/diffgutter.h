@@ -39,7 +39,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The runs [first, last) near the view, in left-pane lines.
+    // The runs [first, last) that reach the lines either pane shows.
     QPair<int, int> visibleRuns() const;
     // Whether the gutter ignores clicks: no panes, or the copy would go into a read-only pane.
     bool copiesRefused() const;

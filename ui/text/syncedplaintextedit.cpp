@@ -19,6 +19,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace vexalo {
@@ -353,6 +354,29 @@ int SyncedPlainTextEdit::lineAtViewportTop() const
     return blockAtViewportY(0);
 }
 
+int SyncedPlainTextEdit::lineAtViewportBottom() const
+{
+    return blockAtViewportY(std::max(viewport()->height() - 1, 0));
+}
+
+const QImage& SyncedPlainTextEdit::spaceDot(qreal radius)
+{
+    if (radius != m_spaceDotRadius || m_spaceDot.devicePixelRatio() != devicePixelRatioF()) {
+        const qreal ratio = devicePixelRatioF();
+        const int side = int(std::ceil(2 * radius)) + 2;
+        m_spaceDot = QImage(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_spaceDot.setDevicePixelRatio(ratio);
+        m_spaceDot.fill(Qt::transparent);
+        QPainter dot(&m_spaceDot);
+        dot.setRenderHint(QPainter::Antialiasing, true);
+        dot.setPen(Qt::NoPen);
+        dot.setBrush(kSpaceDot);
+        dot.drawEllipse(QPointF(side / 2.0, side / 2.0), radius, radius);
+        m_spaceDotRadius = radius;
+    }
+    return m_spaceDot;
+}
+
 bool SyncedPlainTextEdit::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_lineNumberArea && event->type() == QEvent::Paint) {
@@ -593,9 +617,9 @@ void SyncedPlainTextEdit::paintWhitespace(QPainter& painter)
                 const qreal cy = r.center().y();
                 if (c == QLatin1Char(' ')) {
                     const int w = widthAt(i, r, spaceAdvance);
-                    painter.setPen(Qt::NoPen);
-                    painter.setBrush(kSpaceDot);
-                    painter.drawEllipse(QPointF(r.left() + std::max(w / 2.0, 2.0), cy), dotRadius, dotRadius);
+                    const QImage& dot = spaceDot(dotRadius);
+                    const qreal half = dot.width() / dot.devicePixelRatio() / 2.0;
+                    painter.drawImage(QPointF(r.left() + std::max(w / 2.0, 2.0) - half, cy - half), dot);
                 } else {
                     const int w = widthAt(i, r, 4 * spaceAdvance);
                     const qreal right = r.left() + std::max(w, 10) - 2;

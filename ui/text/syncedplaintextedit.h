@@ -60,6 +60,7 @@ public:
     int blockHeight(const QTextBlock& block) const;
     int blockCount() const override;
     int lineAtViewportTop() const override;
+    int lineAtViewportBottom() const;
 
     int fontPixelSize() const { return m_fontPixelSize; }
     QString fontFamily() const { return m_fontFamily; }
@@ -113,6 +114,8 @@ private:
     // Rebuilds the extra selections when the visible lines have left the window they were built for.
     void followViewport();
     QRect positionRect(int position) const;
+    // A filled dot of the space mark, drawn once per size and pasted.
+    const QImage& spaceDot(qreal radius);
     // A character's cursor rectangle in viewport coordinates, from its block's layout.
     QRect charRect(const QTextBlock& block, int offset) const;
     // Top of a block in viewport coordinates.
@@ -141,6 +144,8 @@ private:
     int m_fontPixelSize = 15;
     QString m_fontFamily = QStringLiteral("Consolas");
 
+    QImage m_spaceDot;
+    qreal m_spaceDotRadius = -1;
     int m_windowFirst = 0;  // lines the extra selections were built for
     int m_windowLast = -1;
     LineAsker m_lineAsker;

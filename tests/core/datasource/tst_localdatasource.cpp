@@ -1,14 +1,26 @@
 #include "core/datasource/crc32.h"
+#include "core/datasource/filename.h"
 #include "core/datasource/localdatasource.h"
+#include "core/datasource/rootdirectory.h"
+#include "tests/core/rawtree.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +52,55 @@ QStringList names(const QVector<FileEntry>& entries)
     return out;
 }
 
+// A local source whose flushes fail, as a failing disk makes them.
+class FailingFlushSource : public LocalDataSource {
+public:
+    using LocalDataSource::LocalDataSource;
+    mutable std::atomic<int> flushes{0};
+
+protected:
+    int syncFileSystem(int) const override
+    {
+        ++flushes;
+        errno = EIO;
+        return -1;
+    }
+};
+
+// Counts flushes and lets them happen.
+class CountingFlushSource : public LocalDataSource {
+public:
+    using LocalDataSource::LocalDataSource;
+    mutable std::atomic<int> flushes{0};
+
+protected:
+    int syncFileSystem(int fd) const override
+    {
+        ++flushes;
+        return LocalDataSource::syncFileSystem(fd);
+    }
+};
+
+QString name(const QByteArray& bytes)
+{
+    return decodeFileName(bytes);
+}
+
+// Every entry below a folder with its content, links as their targets, for seeing that nothing
+// changed there.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> all;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo fi(path);
+        all.insert(path, fi.isSymLink() ? "-> " + fi.symLinkTarget().toUtf8() : fi.isDir() ? "<dir>" : get(path));
+    }
+    return all;
+}
+
 } // namespace
 
 class TestLocalDataSource : public QObject {
@@ -53,6 +114,12 @@ private slots:
     {
         QDir(root()).removeRecursively();
         QDir().mkpath(root());
+    }
+
+    // Trees of names that are not UTF-8 and of long paths are beyond QDir's removal.
+    void cleanup()
+    {
+        rawtree::emptyFolder(QFile::encodeName(root()));
     }
 
     void rootIsCleaned()
@@ -255,6 +322,58 @@ private slots:
         QVERIFY(QFileInfo::exists(at("f.txt")));
     }
 
+    // Without `recursive` a folder goes only when it is empty, whatever the listing shows of it.
+    void removeEmptyDirectoryOnly()
+    {
+        QDir().mkpath(at("empty"));
+        QDir().mkpath(at("withFifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(at("withFifo/p")).constData(), 0644), 0);
+        put(at("full/f.txt"), "f");
+        LocalDataSource s(root());
+        QVERIFY(s.listDirectory(QStringLiteral("withFifo")).isEmpty());
+        s.removeDirectory(QStringLiteral("empty"), false);
+        QVERIFY(!QFileInfo::exists(at("empty")));
+        for (const char* kept : {"withFifo", "full"}) {
+            try {
+                s.removeDirectory(QString::fromLatin1(kept), false);
+                QFAIL(kept);
+            } catch (const DataSourceError& e) {
+                QVERIFY2(e.message().endsWith(QStringLiteral("(Directory not empty)")), qPrintable(e.message()));
+            }
+            QVERIFY(QFileInfo(at(kept)).isDir());
+        }
+        QCOMPARE(get(at("full/f.txt")), QByteArray("f"));
+    }
+
+    // A folder whose path is longer than the system takes cannot be listed: that is an error, not
+    // an empty folder. Its parent still lists it.
+    void overLongFolderLists()
+    {
+        QString path = root();
+        QString rel;
+        while (path.size() < 4200) {
+            const QString name(200, QLatin1Char('n'));
+            path += QLatin1Char('/') + name;
+            rel += (rel.isEmpty() ? QString() : QStringLiteral("/")) + name;
+        }
+        // Made one level at a time, below an open folder.
+        int fd = ::open(QFile::encodeName(root()).constData(), O_RDONLY | O_DIRECTORY);
+        for (const QString& name : rel.split(QLatin1Char('/'))) {
+            ::mkdirat(fd, QFile::encodeName(name).constData(), 0755);
+            const int next = ::openat(fd, QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = next;
+            QVERIFY(fd >= 0);
+        }
+        ::close(::openat(fd, "f.txt", O_WRONLY | O_CREAT, 0644));
+        ::close(fd);
+        LocalDataSource s(root());
+        // Walked from descriptors, a folder deeper than PATH_MAX lists like any other.
+        QCOMPARE(names(s.listDirectory(rel)), QStringList{rel + QStringLiteral("/f.txt")});
+        QCOMPARE(names(s.listDirectory(rel.left(rel.lastIndexOf(QLatin1Char('/'))))), QStringList{rel});
+        QVERIFY(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), at(rel.section('/', 0, 0))}) == 0);
+    }
+
     // Removing a link to a folder removes the link and nothing behind it, at the top and inside.
     void removeDirectoryNeverFollowsLinks()
     {
@@ -441,6 +560,181 @@ private slots:
             QCOMPARE(listed.at(i).size, infos.at(i).size());
             QCOMPARE(listed.at(i).isDir, infos.at(i).isDir());
         }
+    }
+
+    // Names are the file system's bytes: names that are not UTF-8 list, read, write, copy and
+    // remove as themselves, and never meet a different name that a lossy decoding would give.
+    void namesAreBytes()
+    {
+        const QByteArray base = QFile::encodeName(root());
+        QVERIFY(rawtree::put(base, "n\xff", "ff"));
+        QVERIFY(rawtree::put(base, "n\xfe", "fe"));
+        QVERIFY(rawtree::put(base, "y\xef\xbf\xbd.txt", "valid"));
+        QVERIFY(rawtree::put(base, "d\xff/inner\x80", "inner"));
+        auto s = std::make_shared<LocalDataSource>(root());
+        const QVector<FileEntry> top = s->listDirectory(QString());
+        QStringList listed;
+        for (const FileEntry& e : top)
+            listed << e.fileName;
+        QStringList expected{name("d\xff"), name("n\xfe"), name("n\xff"), name("y\xef\xbf\xbd.txt")};
+        QCOMPARE(listed, expected);
+        QCOMPARE(s->readFile(name("n\xff")), QByteArray("ff"));
+        QCOMPARE(s->readFile(name("n\xfe")), QByteArray("fe"));
+        QCOMPARE(s->fileInfo(name("n\xff")).size, qint64(2));
+        QCOMPARE(s->fileHash(name("d\xff/inner\x80")), QStringLiteral("%1").arg(crc32(QByteArray("inner")), 8, 16,
+                                                                                   QLatin1Char('0')).toUpper());
+        const QVector<FileEntry> inner = s->listDirectory(name("d\xff"));
+        QCOMPARE(inner.size(), 1);
+        QCOMPARE(inner[0].relativePath, name("d\xff/inner\x80"));
+
+        s->writeFile(name("y\xff.txt"), "junk");
+        QCOMPARE(rawtree::get(base, "y\xff.txt"), QByteArray("junk"));
+        QCOMPARE(rawtree::get(base, "y\xef\xbf\xbd.txt"), QByteArray("valid"));
+        s->copyTo(name("n\xff"), name("c\xfe/copy\xff"), nullptr);
+        QCOMPARE(rawtree::get(base, "c\xfe/copy\xff"), QByteArray("ff"));
+        s->removeFile(name("y\xff.txt"), true);
+        QVERIFY(!rawtree::exists(base, "y\xff.txt"));
+        QCOMPARE(rawtree::get(base, "y\xef\xbf\xbd.txt"), QByteArray("valid"));
+        s->removeDirectory(name("c\xfe"), true);
+        QVERIFY(!rawtree::exists(base, "c\xfe"));
+        s->makePath(name("m\xff/k"), true);
+        QVERIFY(rawtree::exists(base, "m\xff/k"));
+        QCOMPARE(s->canonicalPath(name("m\xff/k")), QFileInfo(root()).canonicalFilePath() + "/" + name("m\xff/k"));
+    }
+
+    // Paths below the root longer than PATH_MAX work for every operation.
+    void pathsLongerThanPathMax()
+    {
+        const QByteArray base = QFile::encodeName(root());
+        const QByteArray deep = rawtree::longFolder(4500);
+        QVERIFY(deep.size() > PATH_MAX);
+        QVERIFY(rawtree::put(base, deep + "/f.txt", "deep"));
+        auto s = std::make_shared<LocalDataSource>(root());
+        const QString d = name(deep);
+        QCOMPARE(s->readFile(d + "/f.txt"), QByteArray("deep"));
+        QCOMPARE(s->fileInfo(d + "/f.txt").size, qint64(4));
+        QVERIFY(s->fileInfo(d).isDir);
+        QCOMPARE(s->fileHash(d + "/f.txt"), crc32Text(crc32(QByteArray("deep"))));
+        const QVector<FileEntry> listed = s->listDirectory(d);
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed[0].relativePath, d + "/f.txt");
+        s->writeFile(d + "/more/g.txt", "written");
+        QCOMPARE(rawtree::get(base, deep + "/more/g.txt"), QByteArray("written"));
+        s->copyTo(d + "/f.txt", d + "/copy.txt", nullptr);
+        QCOMPARE(rawtree::get(base, deep + "/copy.txt"), QByteArray("deep"));
+        s->makePath(d + "/p/q", true);
+        QVERIFY(rawtree::exists(base, deep + "/p/q"));
+        QVERIFY(!s->canonicalPath(d + "/p/q").isEmpty());
+        s->removeFile(d + "/copy.txt", true);
+        QVERIFY(!rawtree::exists(base, deep + "/copy.txt"));
+        const QString top = d.left(d.indexOf('/'));
+        s->removeDirectory(top, true);
+        QVERIFY(!rawtree::exists(base, deep.left(deep.indexOf('/'))));
+    }
+
+    // The walk taken where openat2 is missing keeps changes inside the root just as well, and
+    // follows links that stay inside.
+    void walkWithoutKernelResolution_data()
+    {
+        changesStayInsideTheRoot_data();
+    }
+    void walkWithoutKernelResolution()
+    {
+        RootDirectory::setKernelResolution(false);
+        changesStayInsideTheRoot();
+        RootDirectory::setKernelResolution(true);
+    }
+
+    // A folder swapped for a link to the outside while changes run never lets one of them out:
+    // a racing thread flips root/sub between a folder and a link, the changes go on, and the
+    // folder outside stays as it was.
+    void linkSwapRace_data()
+    {
+        QTest::addColumn<bool>("kernel");
+        QTest::newRow("openat2") << true;
+        QTest::newRow("walk") << false;
+    }
+    void linkSwapRace()
+    {
+        QFETCH(bool, kernel);
+        put(at("outside/sentinel.txt"), "keep");
+        put(at("outside/sub/sentinel.txt"), "keep too");
+        put(at("left/a.txt"), "copied");
+        QDir().mkpath(at("root/sub/old"));
+        QVERIFY(QFile::link(at("outside"), at("root/swap")));
+        const QMap<QString, QByteArray> before = snapshot(at("outside"));
+        const QByteArray sub = QFile::encodeName(at("root/sub"));
+        const QByteArray swap = QFile::encodeName(at("root/swap"));
+        std::atomic<bool> stop{false};
+        std::atomic<int> swaps{0};
+        std::thread racer([&] {
+            while (!stop.load()) {
+                if (::renameat2(AT_FDCWD, sub.constData(), AT_FDCWD, swap.constData(), RENAME_EXCHANGE) == 0)
+                    ++swaps;
+            }
+        });
+        RootDirectory::setKernelResolution(kernel);
+        auto left = std::make_shared<LocalDataSource>(at("left"));
+        auto s = std::make_shared<LocalDataSource>(at("root"));
+        int refused = 0;
+        for (int i = 0; i < 400; ++i) {
+            const QString n = QString::number(i);
+            const auto attempt = [&](const std::function<void()>& change) {
+                try {
+                    change();
+                } catch (const DataSourceError&) {
+                    ++refused;
+                }
+            };
+            attempt([&] { s->writeFile("sub/w" + n + ".txt", "written"); });
+            attempt([&] { s->writeFile("sub/sentinel.txt", "overwritten"); });
+            attempt([&] { left->copyTo("a.txt", "sub/sub/sentinel.txt", s); });
+            attempt([&] { s->makePath("sub/made" + n + "/deeper", true); });
+            attempt([&] { s->removeFile("sub/sentinel.txt", true); });
+            attempt([&] { s->removeFile("sub/sub/sentinel.txt", true); });
+            attempt([&] { s->removeDirectory("sub/sub", true); });
+            attempt([&] { s->removeDirectory("sub/made" + n, true); });
+        }
+        stop.store(true);
+        racer.join();
+        RootDirectory::setKernelResolution(true);
+        QCOMPARE(snapshot(at("outside")), before);
+        QVERIFY(swaps.load() > 0);
+        QVERIFY(refused > 0);
+    }
+
+    // Changes are made durable once per run, and a flush that fails is reported.
+    void durability()
+    {
+        auto counting = std::make_shared<CountingFlushSource>(at("ok"));
+        counting->makeDurable();
+        QCOMPARE(counting->flushes.load(), 0);  // nothing changed, nothing to flush
+        for (int i = 0; i < 20; ++i)
+            counting->writeFile(QStringLiteral("d/f%1").arg(i), "x");
+        counting->makeDurable();
+        QCOMPARE(counting->flushes.load(), 1);  // one file system written to, one flush
+        counting->makeDurable();
+        QCOMPARE(counting->flushes.load(), 1);
+
+        auto failing = std::make_shared<FailingFlushSource>(at("bad"));
+        failing->writeFile(QStringLiteral("f.txt"), "x");
+        QVERIFY_EXCEPTION_THROWN(failing->makeDurable(), DataSourceError);
+        QCOMPARE(failing->flushes.load(), 1);
+        QCOMPARE(get(at("bad/f.txt")), QByteArray("x"));
+    }
+
+    // A copy goes through copy_file_range and keeps every byte of a file larger than one step of
+    // the read/write fallback.
+    void largeCopy()
+    {
+        QByteArray data(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+        for (int i = 0; i < data.size(); ++i)
+            data[i] = char((i * 131) >> 3);
+        put(at("left/big.bin"), data);
+        auto left = std::make_shared<LocalDataSource>(at("left"));
+        left->copyTo(QStringLiteral("big.bin"), QStringLiteral("x/big.bin"), std::make_shared<LocalDataSource>(at("right")));
+        QCOMPARE(get(at("right/x/big.bin")), data);
+        QCOMPARE(QDir(at("right/x")).entryList(QDir::Files | QDir::Hidden), QStringList{"big.bin"});
     }
 };
 

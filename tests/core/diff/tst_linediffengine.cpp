@@ -14,11 +14,13 @@ Q_DECLARE_METATYPE(QVector<int>)
 
 namespace {
 
-// Compact form of a result: "=" or "c" then left and right ranges, e.g. "=0-2/0-2 c2-3/2-4".
-QString shape(const QVector<DiffHunk>& hunks)
+// Compact form of a result (hunks or runs): "=" or "c" then left and right ranges, e.g.
+// "=0-2/0-2 c2-3/2-4".
+template <typename Run>
+QString shape(const QVector<Run>& hunks)
 {
     QStringList parts;
-    for (const DiffHunk& h : hunks) {
+    for (const Run& h : hunks) {
         parts << QStringLiteral("%1%2-%3/%4-%5")
                      .arg(h.isChange ? QLatin1Char('c') : QLatin1Char('='))
                      .arg(h.leftStart)
@@ -102,6 +104,19 @@ QStringList edited(QRandomGenerator& rng, QStringList lines, int edits, int alph
     return lines;
 }
 
+// The UTF-8 bytes of each line, and the lines as slices of them.
+struct ByteCopy {
+    QList<QByteArray> storage;
+    ByteLines lines;
+    explicit ByteCopy(const QStringList& text)
+    {
+        for (const QString& line : text)
+            storage << line.toUtf8();
+        for (const QByteArray& line : storage)
+            lines.emplace_back(line.constData(), std::size_t(line.size()));
+    }
+};
+
 } // namespace
 
 class TestLineDiffEngine : public QObject {
@@ -113,6 +128,8 @@ private slots:
     void keepsLineTexts();
     void randomPairsKeepInvariants_data();
     void randomPairsKeepInvariants();
+    void byteFrontEndGivesTheSameRuns_data();
+    void byteFrontEndGivesTheSameRuns();
     void myersIsAsMinimalAsGnuDiff();
     void disjointListsBecomeOneChange_data();
     void disjointListsBecomeOneChange();
@@ -223,6 +240,51 @@ void TestLineDiffEngine::randomPairsKeepInvariants()
             QFAIL(qPrintable(QStringLiteral("%1\nleft: %2\nright: %3")
                                  .arg(fault, left.join(QLatin1Char(' ')), right.join(QLatin1Char(' ')))));
     }
+}
+
+void TestLineDiffEngine::byteFrontEndGivesTheSameRuns_data()
+{
+    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<int>("alphabet");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<int>("edits");  // 0: independent lists
+    for (int algorithm : {int(Myers), int(Patience)}) {
+        const char* name = algorithm == Myers ? "Myers" : "Patience";
+        QTest::addRow("%s, alphabet 2", name) << algorithm << 2 << 40 << 5;
+        QTest::addRow("%s, alphabet 40", name) << algorithm << 40 << 120 << 8;
+        QTest::addRow("%s, independent", name) << algorithm << 6 << 200 << 0;
+        // Far more than 2000 edits: past the Myers limit, split at anchors or replaced whole.
+        QTest::addRow("%s, past the Myers limit", name) << algorithm << 3000 << 6000 << 2600;
+    }
+}
+
+void TestLineDiffEngine::byteFrontEndGivesTheSameRuns()
+{
+    QFETCH(int, algorithm);
+    QFETCH(int, alphabet);
+    QFETCH(int, maxLength);
+    QFETCH(int, edits);
+    QRandomGenerator rng(quint32(7000 * algorithm + alphabet + maxLength + edits));
+    LineDiffEngine engine;
+    engine.algorithm = static_cast<DiffAlgorithm>(algorithm);
+    const int rounds = maxLength > 1000 ? 4 : 200;
+    for (int round = 0; round < rounds; ++round) {
+        QStringList left = randomLines(rng, rng.bounded(maxLength / 2, maxLength + 1), alphabet);
+        QStringList right = edits ? edited(rng, left, rng.bounded(1, edits + 1), alphabet)
+                                  : randomLines(rng, rng.bounded(maxLength + 1), alphabet);
+        // Lines that are equal only as text, not as bytes of another encoding, and empty lines.
+        if (round % 3 == 0 && !left.isEmpty())
+            left[rng.bounded(left.size())] = QStringLiteral("\u00e9t\u00e9 \u6bd4\u8f83");
+        if (round % 5 == 0)
+            right.insert(rng.bounded(right.size() + 1), QString());
+        const ByteCopy l(left);
+        const ByteCopy r(right);
+        const QString expected = shape(engine.diff(left, right));
+        const QString actual = shape(engine.diffBytes(l.lines, r.lines));
+        if (actual != expected)
+            QFAIL(qPrintable(QStringLiteral("round %1\nstrings: %2\nbytes:   %3").arg(round).arg(expected, actual)));
+    }
+    QVERIFY(engine.diffBytes({}, {}).isEmpty());
 }
 
 void TestLineDiffEngine::myersIsAsMinimalAsGnuDiff()

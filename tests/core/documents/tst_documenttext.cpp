@@ -3,6 +3,7 @@
 
 #include "tests/core/testfiles.h"
 #include "tests/core/testzipwriter.h"
+#include "tests/boundedrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -373,6 +374,15 @@ private slots:
                                              "</table:table-row></table:table>")
                                    << true << "A\nB\n";
         QTest::newRow("odt text between paragraphs ignored") << odtXml("loose<text:p>in</text:p>tail") << true << "in\n";
+        QTest::newRow("odt space after a line break kept")
+            << odtXml("<text:p>a<text:line-break/> b</text:p>") << true << "a\n b\n";
+        QTest::newRow("odt space before a line break kept")
+            << odtXml("<text:p>a <text:line-break/>b</text:p>") << true << "a \nb\n";
+        QTest::newRow("odt space after a tab kept") << odtXml("<text:p>a<text:tab/> b</text:p>") << true << "a\t b\n";
+        QTest::newRow("odt space at a paragraph's end dropped")
+            << odtXml("<text:p> a <text:span>b </text:span>\n</text:p><text:p>c</text:p>") << true << "a b\nc\n";
+        QTest::newRow("odt spaces of s kept at a paragraph's end")
+            << odtXml("<text:p>a<text:s text:c=\"2\"/></text:p>") << true << "a  \n";
     }
     void xmlToText()
     {
@@ -499,6 +509,67 @@ private slots:
         QFETCH(QByteArray, pdf);
         QFETCH(QString, text);
         QCOMPARE(vexalo::scanPdfStreams(pdf), text);
+    }
+
+    // Small crafted documents that ask for huge text or endless inflating: each ends within its
+    // bounds, with the text found so far or an error, in a child under a memory limit.
+    void hostileDocuments_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        const QString tooLarge = QStringLiteral("文档的文本超过 67108864 个字符，无法提取。");
+        const auto odt = [](const QByteArray& body) {
+            return makeStoredZip({{"content.xml", odtXml(body), {}, {}}}).bytes;
+        };
+        QTest::newRow("odt space count of two thousand million")
+            << "s.odt" << odt("<text:p>a<text:s text:c=\"2000000000\"/>b</text:p>") << QString() << tooLarge;
+        QTest::newRow("odt space count past the int range")
+            << "t.odt" << odt("<text:p>a<text:s text:c=\"99999999999\"/>b</text:p>") << QString() << tooLarge;
+        QTest::newRow("odt space counts that add up past the budget")
+            << "u.odt" << odt("<text:p>a<text:s text:c=\"40000000\"/>b<text:s text:c=\"40000000\"/>c</text:p>")
+            << QString() << tooLarge;
+        QTest::newRow("odt space count within the budget")
+            << "v.odt" << odt("<text:p>a<text:s text:c=\"1000000\"/>b</text:p>")
+            << QString(QStringLiteral("a") + QString(1000000, QLatin1Char(' ')) + QStringLiteral("b")) << QString();
+
+        // A hundred Flate streams of 64 MiB of spaces each: about 6.5 MB of PDF.
+        const QByteArray spaces = qCompress(QByteArray(64 * 1024 * 1024, ' '), 9).mid(4);
+        const QByteArray hello = qCompress(QByteArray("(Hello) Tj"), 9).mid(4);
+        QByteArray pdf = "%PDF-1.4\n<< /Filter /FlateDecode >>\nstream\n" + hello + "\nendstream\n";
+        for (int i = 0; i < 100; ++i)
+            pdf += "<< /Filter /FlateDecode >>\nstream\n" + spaces + "\nendstream\n";
+        pdf += "<< /Filter /FlateDecode >>\nstream\n" + hello + "\nendstream\n";
+        QTest::newRow("pdf of a hundred streams of 64 MiB of spaces") << "bomb.pdf" << pdf << "Hello" << QString();
+        // Many small Flate streams: each costs an inflate set-up, so their number is bounded too.
+        QByteArray many = "%PDF-1.4\n";
+        const QByteArray blank = qCompress(QByteArray(" "), 9).mid(4);
+        many += "<< /Filter /FlateDecode >>\nstream\n" + hello + "\nendstream\n";
+        for (int i = 0; i < 300000; ++i)
+            many += "<</FlateDecode>>stream\n" + blank + "\nendstream\n";
+        many += "<< /Filter /FlateDecode >>\nstream\n" + hello + "\nendstream\n";
+        QTest::newRow("pdf of 300,000 small streams") << "many.pdf" << many << "Hello" << QString();
+    }
+    void hostileDocuments()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        const QString path = m_dir.filePath(name);
+        writeTestFile(path, bytes);
+        usePath(emptyFolder());  // the scanner, not pdftotext
+        const QString failure = boundedrun::inChild([&]() -> QString {
+            QString message;
+            const QString got = extractDocumentText(path, &message);
+            if (got != text)
+                return QStringLiteral("text of %1 characters, starting \"%2\"").arg(got.size()).arg(got.left(40));
+            if (message != error)
+                return QStringLiteral("error \"%1\"").arg(message);
+            return QString();
+        });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     // One PDF stream inflates to at most 64 MiB (plus less than one 64 KiB step).

@@ -98,9 +98,16 @@ private slots:
         const QByteArray base = readZipMember(readTestFile(kData + QLatin1String("office/book.xlsx")),
                                               QStringLiteral("xl/worksheets/sheet1.xml"));
         QVERIFY(!base.isEmpty());
+        // Seeds beside the workbook's own sheet: cells without references, and a part cut off.
+        const QByteArray unreferenced =
+            "<worksheet><sheetData><row><c><v>1</v></c><c t=\"s\"><v>0</v></c><c r=\"XFC1\"><v>x</v></c><c><v>2</v></c>"
+            "<c><v>3</v></c></row><row><c t=\"b\"><v>1</v></c></row></sheetData></worksheet>";
+        const QVector<QByteArray> bases = {base, unreferenced, base.left(base.size() / 2)};
         const QStringList shared = {QStringLiteral("a"), QStringLiteral("b")};
         for (int run = 0; run < kRuns; ++run) {
-            const TableRows rows = parseSheet(mutate(base, rng), shared);
+            QString error;
+            const TableRows rows = parseSheet(mutate(bases.at(run % bases.size()), rng), shared, &error);
+            QVERIFY(error.isEmpty() || rows.isEmpty());
             QVERIFY(rows.size() <= 200000);
             for (const QStringList& row : rows)
                 QVERIFY(row.size() <= 16384);
@@ -110,9 +117,15 @@ private slots:
     void pdfFiles()
     {
         QRandomGenerator rng(1337);
+        // Beside the fixtures, a seed of Flate streams that inflate to far more than they hold.
+        QByteArray bomb = "%PDF-1.4\n";
+        const QByteArray spaces = qCompress(QByteArray(4 * 1024 * 1024, ' '), 9).mid(4);
+        for (int i = 0; i < 3; ++i)
+            bomb += "<< /Filter /FlateDecode >>\nstream\n" + spaces + "\nendstream\n";
+        bomb += "<< /Filter /FlateDecode >>\nstream\n" + qCompress(QByteArray("(Hello) Tj"), 9).mid(4) + "\nendstream\n";
         const QVector<QByteArray> bases = {readTestFile(kData + QLatin1String("pdf/flate.pdf")),
                                            readTestFile(kData + QLatin1String("pdf/plain.pdf")),
-                                           readTestFile(kData + QLatin1String("office/sample.pdf"))};
+                                           readTestFile(kData + QLatin1String("office/sample.pdf")), bomb};
         for (int run = 0; run < kRuns; ++run)
             scanPdfStreams(mutate(bases.at(run % bases.size()), rng));
         // The content streams themselves, mutated after inflating.

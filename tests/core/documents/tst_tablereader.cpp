@@ -4,6 +4,7 @@
 
 #include "tests/core/testfiles.h"
 #include "tests/core/testzipwriter.h"
+#include "tests/boundedrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -321,8 +322,15 @@ private slots:
                           "<c r=\"E1\" t=\"s\"><v>0</v></c></row>")
             << rowsOf({{"second", "", "", "", "first"}});
         QTest::newRow("cells without letters dropped")
-            << QByteArray("<row><c r=\"12\"><v>a</v></c><c><v>b</v></c><c r=\"b1\"><v>c</v></c></row>")
+            << QByteArray("<row><c r=\"12\"><v>a</v></c><c r=\"\"><v>b</v></c><c r=\"b1\"><v>c</v></c></row>")
             << rowsOf({{"", "c"}});
+        QTest::newRow("cells without a reference take the next column")
+            << QByteArray("<row><c><v>a</v></c><c><v>b</v></c><c r=\"D1\"><v>d</v></c><c><v>e</v></c></row>"
+                          "<row><c r=\"12\"><v>x</v></c><c t=\"s\"><v>0</v></c></row>")
+            << rowsOf({{"a", "b", "", "d", "e"}, {"first"}});
+        QTest::newRow("a cell without a reference after a replaced one")
+            << QByteArray("<row><c r=\"C1\"><v>c</v></c><c r=\"A1\"><v>a</v></c><c><v>b</v></c></row>")
+            << rowsOf({{"a", "b", "c"}});
         QTest::newRow("later cell replaces") << QByteArray("<row><c r=\"A1\"><v>a</v></c><c r=\"A1\"><v>b</v></c></row>")
                                              << rowsOf({{"b"}});
         QTest::newRow("row index without r or below 1")
@@ -339,11 +347,30 @@ private slots:
         QCOMPARE(vexalo::parseSheet(sheetXml(data), {"first", "second"}), rows);
     }
 
-    // A part cut off after a cell still gives the row read so far.
-    void missingEndTagsKeepTheRow()
+    // A part cut off or damaged gives no rows but the reader's fault: the rows before it would
+    // pass for the whole sheet.
+    void damagedSheetXml_data()
     {
-        const QByteArray xml = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>a</v></c><c r=\"B1\"><v>b</v></c>";
-        QCOMPARE(vexalo::parseSheet(xml, {}), rowsOf({{"a", "b"}}));
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("cut off after a cell")
+            << QByteArray("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>a</v></c><c r=\"B1\"><v>b</v></c>")
+            << "XML 第 1 行，第 77 列：Premature end of document.";
+        QTest::newRow("mismatched end tag")
+            << QByteArray("<worksheet><sheetData><row><c r=\"A1\"><v>a</v></row></sheetData></worksheet>")
+            << "XML 第 1 行，第 51 列：Opening and ending tag mismatch.";
+        QTest::newRow("cut off inside a tag")
+            << sheetXml("<row><c r=\"A1\"><v>a</v></c></row>").left(140) << "XML 第 1 行，第 140 列：Premature end of document.";
+    }
+    void damagedSheetXml()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, error);
+        QString message;
+        QCOMPARE(vexalo::parseSheet(xml, {}, &message), TableRows());
+        QCOMPARE(message, error);
+        QVERIFY(vexalo::parseSheet(sheetXml("<row><c r=\"A1\"><v>a</v></c></row>"), {}, &message).size() == 1);
+        QVERIFY(message.isEmpty());
     }
 
     // Columns stop at XFD (16,384); longer or overflowing references are dropped, not padded.
@@ -449,6 +476,10 @@ private slots:
             << "无法读取工作表「Two」。" << "";
         QTest::newRow("not a zip") << QByteArray("just text, no archive") << 0 << QStringList({"Sheet1"})
                                    << "无法读取工作表「Sheet1」。" << "";
+        QTest::newRow("sheet cut off")
+            << storedZip({{"xl/worksheets/sheet1.xml", sheetXml("<row><c r=\"A1\"><v>a</v></c></row>").left(120)}})
+            << 0 << QStringList({"Sheet1"})
+            << "工作表「Sheet1」已损坏，无法读取（XML 第 1 行，第 120 列：Premature end of document.）。" << "";
         QTest::newRow("sheet without cells")
             << storedZip({{"xl/worksheets/sheet1.xml", sheetXml("<row r=\"1\"/><row r=\"2\"><c r=\"A2\"><v> </v></c></row>")}})
             << 0 << QStringList({"Sheet1"}) << "工作表中没有数据。" << "";
@@ -470,6 +501,48 @@ private slots:
             QCOMPARE(data.rows.size(), 1);
             QCOMPARE(data.rows.at(0).value(0), firstCell);
         }
+    }
+
+    // Crafted sheets under a memory limit: each ends within the grid's bounds, or as an error.
+    void hostileSheets_data()
+    {
+        QTest::addColumn<QByteArray>("sheet");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("lastRowCells");
+        QByteArray unreferenced = "<row>";
+        for (int i = 0; i < 20000; ++i)
+            unreferenced += "<c><v>1</v></c>";
+        unreferenced += "</row>";
+        QTest::newRow("20,000 cells without a reference stop at XFD") << sheetXml(unreferenced) << "" << 1 << 16384;
+        QByteArray padded;
+        for (int r = 1; r <= 3000; ++r)
+            padded += "<row><c r=\"XFD1\"><v>v</v></c><c><v>past</v></c></row>";
+        QTest::newRow("a cell without a reference after XFD is dropped") << sheetXml(padded) << "" << 2048 << 16384;
+        QByteArray deep = sheetXml("<row><c r=\"A1\"><v>a</v></c></row>");
+        deep.insert(deep.indexOf("<sheetData>"), QByteArray("<x>").repeated(100000));
+        QTest::newRow("100,000 open elements, never closed") << deep
+            << "工作表「Sheet1」已损坏，无法读取（XML 第 1 行，第 300183 列：Opening and ending tag mismatch.）。" << 0 << 0;
+        QTest::newRow("cut off after 150,000 rows")
+            << sheetXml(QByteArray("<row><c><v>1</v></c></row>").repeated(150000)).left(26 * 150000)
+            << "工作表「Sheet1」已损坏，无法读取（XML 第 1 行，第 3900000 列：Premature end of document.）。" << 0 << 0;
+    }
+    void hostileSheets()
+    {
+        QFETCH(QByteArray, sheet);
+        QFETCH(QString, error);
+        QFETCH(int, rows);
+        QFETCH(int, lastRowCells);
+        const QString path = writeFile(m_dir, QStringLiteral("hostile.xlsx"), storedZip({{"xl/worksheets/sheet1.xml", sheet}}));
+        const QString failure = boundedrun::inChild([&]() -> QString {
+            const TableData data = readTableFile(path, 0, QString());
+            if (data.error != error || data.ok != error.isEmpty())
+                return QStringLiteral("error \"%1\"").arg(data.error);
+            if (data.rows.size() != rows || (rows > 0 && data.rows.constLast().size() != lastRowCells))
+                return QStringLiteral("%1 rows").arg(data.rows.size());
+            return QString();
+        });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     void emptyWorkbookFile()

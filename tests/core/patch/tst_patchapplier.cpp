@@ -1,5 +1,10 @@
 #include "core/patch/patchapplier.h"
 #include "tests/core/patchtestutil.h"
+#include "tests/boundedrun.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
 
 #include <QtTest>
 
@@ -344,6 +349,83 @@ private slots:
         QCOMPARE(report.messages, (QStringList{QStringLiteral("写入失败：plain/x"), QStringLiteral("写入失败：dir")}));
         QCOMPARE(readFile(target + "/plain"), QByteArray("not a folder\n"));
         QVERIFY(QFileInfo(target + "/dir").isDir());
+    }
+
+    // Hunks in any order land where their headers say, as they would in order: each one replaces
+    // a line by two, so a hunk placed after the ones above it were applied would be off by the
+    // lines they added. Big enough that placing them at a cost of hunks times lines would not end.
+    void hunksInAnyOrder_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<int>("hunkCount");
+        QTest::newRow("in order") << "in order" << 400000 << 4000;
+        QTest::newRow("reversed") << "reversed" << 400000 << 4000;
+        QTest::newRow("shuffled") << "shuffled" << 400000 << 4000;
+        QTest::newRow("two halves swapped") << "halves" << 400000 << 4000;
+        QTest::newRow("reversed, hunks 7 lines apart") << "reversed" << 28000 << 4000;
+    }
+    void hunksInAnyOrder()
+    {
+        QFETCH(QString, order);
+        QFETCH(int, lineCount);
+        QFETCH(int, hunkCount);
+        const QString target = newTarget();
+        const int step = lineCount / hunkCount;
+        QByteArray original;
+        QByteArray expected;
+        QVector<QByteArray> hunks;
+        for (int i = 0; i < lineCount; ++i) {
+            const QByteArray line = "line " + QByteArray::number(i) + '\n';
+            original += line;
+            const int k = i / step;
+            if (i % step == step / 2 && k < hunkCount)
+                expected += "LINE " + QByteArray::number(i) + " a\nLINE " + QByteArray::number(i) + " b\n";
+            else
+                expected += line;
+        }
+        for (int k = 0; k < hunkCount; ++k) {
+            const int changed = k * step + step / 2;
+            const int from = std::max(0, changed - 3);
+            const int to = std::min(lineCount, changed + 4);
+            QByteArray h = "@@ -" + QByteArray::number(from + 1) + ',' + QByteArray::number(to - from) + " +"
+                + QByteArray::number(from + 1 + k) + ',' + QByteArray::number(to - from + 1) + " @@\n";
+            for (int i = from; i < to; ++i) {
+                const QByteArray n = QByteArray::number(i);
+                if (i == changed)
+                    h += "-line " + n + "\n+LINE " + n + " a\n+LINE " + n + " b\n";
+                else
+                    h += " line " + n + '\n';
+            }
+            hunks.append(h);
+        }
+        if (order == QLatin1String("reversed")) {
+            std::reverse(hunks.begin(), hunks.end());
+        } else if (order == QLatin1String("shuffled")) {
+            QRandomGenerator rng(99);
+            std::shuffle(hunks.begin(), hunks.end(), rng);
+        } else if (order == QLatin1String("halves")) {
+            std::rotate(hunks.begin(), hunks.begin() + hunks.size() / 2, hunks.end());
+        }
+        QByteArray patch = "diff --git a/f b/f\n--- a/f\n+++ b/f\n";
+        for (const QByteArray& h : hunks)
+            patch += h;
+        QVERIFY(writeFile(target + "/f", original));
+        const QString patchFile = QFileInfo(target).absolutePath() + QStringLiteral("/p.diff");
+        QVERIFY(writeFile(patchFile, patch));
+
+        const QString failure = boundedrun::inChild([&]() -> QString {
+            PatchApplyReport report;
+            QString error;
+            if (!applyPatch(patchFile, target, &report, &error))
+                return error;
+            if (counts(report) != QLatin1String("1 0 0 0"))
+                return counts(report) + QLatin1Char(' ') + report.messages.join(QLatin1Char(' '));
+            if (readFile(target + "/f") != expected)
+                return QStringLiteral("the file differs from the patch applied in order");
+            return QString();
+        });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     // Files are replaced whole, never rewritten in place: a hard link to the old file keeps the old text.

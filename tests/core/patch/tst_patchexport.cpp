@@ -1,8 +1,13 @@
 #include "core/patch/patchexport.h"
 #include "core/patch/patchtext.h"
 #include "tests/core/patchtestutil.h"
+#include "tests/core/rawtree.h"
+#include "core/datasource/filename.h"
 
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vexalo;
 using namespace patchtest;
@@ -38,25 +43,6 @@ class TestPatchExport : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY(m_cases.isValid()); }
-
-    void binaryContent_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("binary");
-        QTest::newRow("empty") << QByteArray() << false;
-        QTest::newRow("one NUL at the end") << QByteArray(lines(0, 100) + QByteArray(1, '\0')) << true;
-        QTest::newRow("9 in 100 control bytes") << QByteArray(QByteArray(9, '\x01') + QByteArray(91, 'a')) << false;
-        QTest::newRow("10 in 100") << QByteArray(QByteArray(10, '\x08') + QByteArray(90, 'a')) << false;
-        QTest::newRow("11 in 100") << QByteArray(QByteArray(11, '\x1f') + QByteArray(89, 'a')) << true;
-        QTest::newRow("tab, line ends, vertical tab, form feed") << QByteArray(QByteArray(50, '\t') + "\n\r\v\f\v\f") << false;
-        QTest::newRow("escape bytes") << QByteArray(QByteArray(3, '\x1b') + "ab") << true;
-    }
-    void binaryContent()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(bool, binary);
-        QCOMPARE(isBinaryContent(bytes), binary);
-    }
 
     void hunkRange_data()
     {
@@ -123,7 +109,13 @@ private slots:
         QTest::newRow("same lines") << QByteArray("a\nb\n") << QByteArray("a\nb\n")
                                     << "两个文件内容相同，没有可导出的差异。";
         QTest::newRow("only carriage returns differ") << QByteArray("a\r\nb\r\n") << QByteArray("a\nb\n")
-                                                      << "两个文件内容相同，没有可导出的差异。";
+                                                      << head + "@@ -1,2 +1,2 @@\n-a\r\n-b\r\n+a\n+b\n";
+        QTest::newRow("one line's carriage return added")
+            << QByteArray("a\nb\nc\n") << QByteArray("a\nb\r\nc\n") << head + "@@ -1,3 +1,3 @@\n a\n-b\n+b\r\n c\n";
+        QTest::newRow("CRLF on both sides") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nB\r\n")
+                                            << head + "@@ -1,2 +1,2 @@\n a\r\n-b\r\n+B\r\n";
+        QTest::newRow("same CRLF lines") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n")
+                                         << "两个文件内容相同，没有可导出的差异。";
         QTest::newRow("neither exists") << QByteArray() << QByteArray() << "左右文件都不存在。";
 
         QTest::newRow("binary changed")
@@ -185,7 +177,8 @@ private slots:
         right.exists = true;
         right.isBinary = true;
         right.content = data;
-        const QStringList out = binaryFileSection(QStringLiteral("b"), left, right).split(QLatin1Char('\n'));
+        const QStringList out =
+            QString::fromUtf8(binaryFileSection(QStringLiteral("b"), left, right)).split(QLatin1Char('\n'));
         const int begin = out.indexOf(QStringLiteral("vexalo-binary-base64"));
         const int end = out.indexOf(QStringLiteral("vexalo-binary-end"));
         QVERIFY(begin > 0 && end > begin);
@@ -310,6 +303,165 @@ private slots:
         QCOMPARE(error, QStringLiteral("左右两侧都必须是目录。"));
     }
 
+    // Patches of line-end changes do what git's do: git apply and GNU patch turn the left file
+    // into the right one, byte for byte.
+    void lineEndChangesApply_data()
+    {
+        QTest::addColumn<QByteArray>("left");
+        QTest::addColumn<QByteArray>("right");
+        QTest::newRow("CRLF to LF") << QByteArray("a\r\nb\r\nc\r\n") << QByteArray("a\nb\nc\n");
+        QTest::newRow("LF to CRLF") << QByteArray("a\nb\nc\n") << QByteArray("a\r\nb\r\nc\r\n");
+        QTest::newRow("one line of many") << lines(0, 40) << QByteArray(lines(0, 40)).replace("l20\n", "l20\r\n");
+        QTest::newRow("CRLF with a change") << QByteArray("a\r\nb\r\nc\r\n") << QByteArray("a\r\nB\r\nc\r\n");
+        QTest::newRow("no final line end") << QByteArray("a\r\nb") << QByteArray("a\nb");
+    }
+    void lineEndChangesApply()
+    {
+        QFETCH(QByteArray, left);
+        QFETCH(QByteArray, right);
+        const QString dir = newCase();
+        QVERIFY(writeFile(dir + "/L/P", left));
+        QVERIFY(writeFile(dir + "/R/P", right));
+        QString error;
+        QVERIFY2(exportFilePatch(dir + "/L/P", dir + "/R/P", dir + "/out.diff", &error), qPrintable(error));
+        const struct {
+            const char* program;
+            QStringList args;
+        } tools[] = {{"git", {QStringLiteral("apply"), QStringLiteral("--unsafe-paths"), dir + "/out.diff"}},
+                     {"patch", {QStringLiteral("-p1"), QStringLiteral("--batch"), QStringLiteral("-i"), dir + "/out.diff"}}};
+        for (const auto& tool : tools) {
+            const QString work = dir + QStringLiteral("/") + QLatin1String(tool.program);
+            QVERIFY(writeFile(work + "/P", left));
+            QProcess p;
+            p.setWorkingDirectory(work);
+            p.start(QLatin1String(tool.program), tool.args);
+            QVERIFY(p.waitForFinished(30000));
+            QVERIFY2(p.exitCode() == 0, qPrintable(QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput())));
+            QCOMPARE(readFile(work + "/P"), right);
+        }
+    }
+
+    // Folder paths relative to the working folder, in every spelling, find every difference.
+    void relativeFolderPaths_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("bare names") << "L" << "R";
+        QTest::newRow("dot slash") << "./L" << "./R";
+        QTest::newRow("trailing slash") << "L/" << "./R/";
+        QTest::newRow("through a parent") << "../here/L" << "R";
+    }
+    void relativeFolderPaths()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        const QString dir = m_cases.next(QStringLiteral("here"));
+        QVERIFY(writeFile(dir + "/L/a.txt", "1\n"));
+        QVERIFY(writeFile(dir + "/R/a.txt", "2\n"));
+        QVERIFY(writeFile(dir + "/L/sub/b.txt", "b\n"));
+        QVERIFY(writeFile(dir + "/R/c.txt", "c\n"));
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir));
+        QString error;
+        QStringList skipped;
+        const bool ok = exportFolderPatch(left, right, {}, "out.diff", &error, &skipped);
+        const bool selectedOk = exportFolderPatch(left, right, {QStringLiteral("sub")}, "sel.diff", &error, &skipped);
+        QDir::setCurrent(previous);
+        QVERIFY2(ok && selectedOk, qPrintable(error));
+        QCOMPARE(QString::fromUtf8(readFile(dir + "/out.diff")),
+                 QStringLiteral("diff --git a/a.txt b/a.txt\n--- a/a.txt\n+++ b/a.txt\n@@ -1 +1 @@\n-1\n+2\n"
+                                "diff --git a/c.txt b/c.txt\nnew file mode 100644\n--- /dev/null\n+++ b/c.txt\n@@ -0,0 +1 @@\n+c\n"
+                                "diff --git a/sub/b.txt b/sub/b.txt\ndeleted file mode 100644\n--- a/sub/b.txt\n+++ /dev/null\n"
+                                "@@ -1 +0,0 @@\n-b\n"));
+        QVERIFY(readFile(dir + "/sel.diff").startsWith("diff --git a/sub/b.txt b/sub/b.txt\ndeleted file mode"));
+        QVERIFY(skipped.isEmpty());
+    }
+
+    // Inputs that are no regular files, too large to hold, or the patch's own target are refused
+    // by name; in a folder pair they are listed as skipped. A missing input is a new or deleted file.
+    void refusedInputs_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("onLeft");
+        QTest::addColumn<QString>("error");
+        const QString notRegular = QStringLiteral("不是普通文件：%1");
+        const QString tooLarge = QStringLiteral("文件过大，无法生成补丁（上限 128 MiB）：%1");
+        QTest::newRow("folder on the left") << "folder" << true << notRegular;
+        QTest::newRow("folder on the right") << "folder" << false << notRegular;
+        QTest::newRow("fifo") << "fifo" << false << notRegular;
+        QTest::newRow("device") << "device" << true << notRegular;
+        QTest::newRow("link to a folder") << "folder link" << false << notRegular;
+        QTest::newRow("sparse file of 129 MiB") << "large" << false << tooLarge;
+        QTest::newRow("sparse file of 850 MB on the left") << "huge" << true << tooLarge;
+    }
+    void refusedInputs()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, onLeft);
+        QFETCH(QString, error);
+        const QString dir = newCase();
+        QVERIFY(writeFile(dir + "/L/x", "x\n"));
+        QVERIFY(writeFile(dir + "/R/x", "y\n"));
+        const QString side = dir + (onLeft ? "/L" : "/R");
+        QString odd = side + "/odd";
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(odd + "/inner"));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(odd).constData(), 0600), 0);
+        } else if (kind == QLatin1String("device")) {
+            odd = QStringLiteral("/dev/null");
+        } else if (kind == QLatin1String("folder link")) {
+            QVERIFY(QFile::link(dir, odd));
+        } else {
+            QFile f(odd);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(kind == QLatin1String("large") ? (qint64(129) << 20) : qint64(850000000)));
+            f.close();
+        }
+        const QString other = onLeft ? dir + "/R/x" : dir + "/L/x";
+        QString message;
+        QVERIFY(!exportFilePatch(onLeft ? odd : other, onLeft ? other : odd, dir + "/out", &message));
+        QCOMPARE(message, error.arg(odd));
+        QVERIFY(!QFileInfo::exists(dir + "/out"));
+
+        // (A folder in a folder pair stands for the files under it.)
+        if (odd.startsWith(side) && !kind.startsWith(QLatin1String("folder"))) {
+            QStringList skipped;
+            QVERIFY(exportFolderPatch(dir + "/L", dir + "/R", {QStringLiteral("odd"), QStringLiteral("x")}, dir + "/out",
+                                      &message, &skipped));
+            QCOMPARE(skipped, QStringList{QStringLiteral("odd")});
+            QCOMPARE(QString::fromUtf8(readFile(dir + "/out")),
+                     QStringLiteral("diff --git a/x b/x\n--- a/x\n+++ b/x\n@@ -1 +1 @@\n-x\n+y\n"));
+        }
+    }
+
+    void outputNamingAnInput_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::newRow("the left file") << "L/x";
+        QTest::newRow("the right file") << "R/x";
+        QTest::newRow("another spelling") << "R/../L/x";
+        QTest::newRow("a hard link to it") << "hard";
+        QTest::newRow("a symbolic link to it") << "soft";
+    }
+    void outputNamingAnInput()
+    {
+        QFETCH(QString, output);
+        const QString dir = newCase();
+        QVERIFY(writeFile(dir + "/L/x", "x\n"));
+        QVERIFY(writeFile(dir + "/R/x", "y\n"));
+        QCOMPARE(::link(QFile::encodeName(dir + "/L/x").constData(), QFile::encodeName(dir + "/hard").constData()), 0);
+        QVERIFY(QFile::link(dir + "/R/x", dir + "/soft"));
+        QString error;
+        QVERIFY(!exportFilePatch(dir + "/L/x", dir + "/R/x", dir + "/" + output, &error));
+        QCOMPARE(error, QStringLiteral("补丁文件不能是输入文件：%1/%2").arg(dir, output));
+        QCOMPARE(readFile(dir + "/L/x"), QByteArray("x\n"));
+        QCOMPARE(readFile(dir + "/R/x"), QByteArray("y\n"));
+        // A missing input is the other side's new or deleted file, as before.
+        QVERIFY(exportFilePatch(dir + "/L/none", dir + "/R/x", dir + "/new.diff", &error));
+        QVERIFY(readFile(dir + "/new.diff").contains("new file mode 100644\n"));
+    }
+
     // A name with a line break would break the patch's lines: it is skipped, never written.
     void lineBreakNames()
     {
@@ -324,6 +476,31 @@ private slots:
         QVERIFY(!readFile(dir + "/out").contains("bad"));
         QVERIFY(!exportFilePatch(dir + "/L/x", dir + "/R/bad\nname", dir + "/out2", &error));
         QCOMPARE(error, QStringLiteral("文件名含有换行符，无法写入补丁：bad\nname"));
+    }
+
+    // A file whose name is not UTF-8 cannot be named in the patch as itself: it is listed as
+    // skipped, and never turns into a section for another name.
+    void namesThatAreNotUtf8AreSkipped()
+    {
+        const QByteArray dir = QFile::encodeName(newCase());
+        QVERIFY(rawtree::put(dir + "/L", "n\xff", "left\n"));
+        QVERIFY(rawtree::put(dir + "/R", "n\xff", "right\n"));
+        QVERIFY(rawtree::put(dir + "/L", "d\xfe/x", "gone\n"));
+        QVERIFY(rawtree::put(dir + "/L", "ok.txt", "a\n"));
+        QVERIFY(rawtree::put(dir + "/R", "ok.txt", "b\n"));
+        const QString L = QFile::decodeName(dir + "/L");
+        const QString R = QFile::decodeName(dir + "/R");
+        QString error;
+        QStringList skipped;
+        QVERIFY(exportFolderPatch(L, R, {}, QFile::decodeName(dir + "/out"), &error, &skipped));
+        QCOMPARE(skipped, (QStringList{decodeFileName(QByteArray("d\xfe/x")), decodeFileName(QByteArray("n\xff"))}));
+        QCOMPARE(QString::fromUtf8(readFile(QFile::decodeName(dir + "/out"))),
+                 QStringLiteral("diff --git a/ok.txt b/ok.txt\n--- a/ok.txt\n+++ b/ok.txt\n@@ -1 +1 @@\n-a\n+b\n"));
+        skipped.clear();
+        QVERIFY(!exportFolderPatch(L, R, {decodeFileName(QByteArray("n\xff"))}, QFile::decodeName(dir + "/out2"), &error,
+                                   &skipped));
+        QCOMPARE(skipped, QStringList{decodeFileName(QByteArray("n\xff"))});
+        rawtree::emptyFolder(dir);
     }
 };
 

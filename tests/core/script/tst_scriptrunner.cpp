@@ -8,6 +8,10 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <thread>
+
+#include <sys/stat.h>
+
 using namespace vexalo;
 using testfiles::get;
 
@@ -121,13 +125,15 @@ private slots:
         QTest::newRow("load counts folders")
             << "mixed" << "load $T/L $T/R"
             << QStringList{loaded, "对比完成: 相同=0  不同=0  仅左=4  仅右=1"} << 0;
-        QTest::newRow("load of missing folders is no failure")
-            << "" << "load $T/none1 $T/none2"
-            << QStringList{"加载: $T/none1 \u2194 $T/none2", "对比完成: 相同=0  不同=0  仅左=0  仅右=0"} << 0;
+        QTest::newRow("load of missing folders is a failure")
+            << "" << "load $T/none1 $T/none2\nlog never"
+            << QStringList{"文件夹不存在: $T/none1", "脚本错误 (行 1): load $T/none1 $T/none2"} << -1;
+        QTest::newRow("load of a missing right folder")
+            << "rightFile" << "load $T/R $T/none"
+            << QStringList{"文件夹不存在: $T/none", "脚本错误 (行 1): load $T/R $T/none"} << -1;
         QTest::newRow("load of a file is a failure")
             << "rightFile" << "load $T/afile $T/R\nlog never"
-            << QStringList{"加载: $T/afile \u2194 $T/R", "不是目录: $T/afile", "脚本错误 (行 1): load $T/afile $T/R"}
-            << -1;
+            << QStringList{"不是文件夹: $T/afile", "脚本错误 (行 1): load $T/afile $T/R"} << -1;
         QTest::newRow("load usage stops the script")
             << "" << "log first\n\n# c\nload $T/L\nlog never"
             << QStringList{"first", loadUsage, "脚本错误 (行 4): load $T/L"} << -1;
@@ -187,7 +193,8 @@ private slots:
             << 0;
         QTest::newRow("sync failure ends the script")
             << "clash" << "sync mirror $T/L $T/R\nlog never"
-            << QStringList{"同步计划: 2 项", "  [FAIL] x \u2192 x", "  [OK] y.txt \u2192 y.txt", "同步完成: 有失败项",
+            << QStringList{"同步计划: 2 项", "  [FAIL] x \u2192 x: 目标位置是文件, 不是文件夹: x", "  [OK] y.txt \u2192 y.txt",
+                           "同步完成: 有失败项",
                            "脚本错误 (行 1): sync mirror $T/L $T/R"}
             << -1;
         QTest::newRow("sync usage")
@@ -335,6 +342,54 @@ private slots:
         QVERIFY(!external);
         QCOMPARE(cells, (QStringList{"仅左侧", "build", "仅左侧", "build/out.txt", "仅左侧", "<b>&.txt", "仅左侧",
                                      "a.txt", "仅左侧", "b.log", "仅右侧", "c.txt"}));
+    }
+
+    // A script from a fifo (or any pipe) runs once its writer has written it.
+    void scriptFromAFifo()
+    {
+        makeFixture("leftExtra");
+        const QString fifo = T("job.fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QByteArray text = QString("log from a fifo\r\nsync update $T/L $T/R\n").replace("$T", m_dir.path()).toUtf8();
+        std::thread writer([&] {
+            QFile out(fifo);
+            if (out.open(QIODevice::WriteOnly)) {
+                out.write(text.left(9));
+                out.flush();
+                out.write(text.mid(9));
+            }
+        });
+        QString output;
+        QTextStream stream(&output);
+        ScriptRunner runner(&stream);
+        const int result = runner.runScript(fifo);
+        writer.join();
+        QCOMPARE(result, 0);
+        QCOMPARE(output, QStringLiteral("from a fifo\n同步计划: 2 项\n  [OK] new.txt \u2192 new.txt\n同步完成: 全部成功\n"));
+        QCOMPARE(get(T("R/new.txt")), QByteArray("n"));
+    }
+
+    // An export into a fifo writes into it; the fifo stays a fifo.
+    void exportIntoAFifo()
+    {
+        makeFixture("mixed");
+        const QString fifo = T("report.fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QByteArray received;
+        std::thread reader([&] {
+            QFile in(fifo);
+            if (in.open(QIODevice::ReadOnly))
+                received = in.readAll();
+        });
+        int result = 1;
+        const QStringList lines = run("load $T/L $T/R\nexport csv $T/report.fifo", &result);
+        reader.join();
+        QCOMPARE(result, 0);
+        QCOMPARE(lines.last(), QStringLiteral("导出报告 (csv) -> $T/report.fifo"));
+        QCOMPARE(received, QString("仅左侧,build\n仅左侧,build/out.txt\n仅左侧,a.txt\n仅左侧,b.log\n仅右侧,c.txt\n").toUtf8());
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
     }
 
     void exportThatCannotBeWrittenFails_data()

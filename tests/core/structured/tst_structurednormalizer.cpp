@@ -1,4 +1,5 @@
 #include "core/structured/structurednormalizer.h"
+#include "tests/boundedrun.h"
 
 #include <QtTest>
 
@@ -152,6 +153,55 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.text.count(QLatin1Char('\n')), 2 * depth - 2);
         QVERIFY(r.text.contains(QLatin1Char('\n') + QString(2 * (depth - 1), QLatin1Char(' ')) + QLatin1String("<a/>\n")));
+    }
+
+    // Small documents whose canonical text would run into gigabytes (each line is indented by
+    // its depth) fail with a clear message, in a child under a memory limit.
+    void hostileDocuments_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("lines");
+        const auto deepJson = [](int depth, int members) -> QString {
+            return QStringLiteral("[").repeated(depth - 1) + QStringLiteral("{") + QStringLiteral("\"a\":0,").repeated(members - 1)
+                + QStringLiteral("\"a\":0}") + QStringLiteral("]").repeated(depth - 1);
+        };
+        const int json = int(StructuredFormat::Json);
+        const int xml = int(StructuredFormat::Xml);
+        QTest::newRow("json 1000 deep, 300k members at the bottom") << json << deepJson(1000, 300000) << false << 0;
+        QTest::newRow("json 1000 deep, 1000 members at the bottom") << json << deepJson(1000, 1000) << true << 3000;
+        QTest::newRow("json 1024 deep arrays of 100k numbers")
+            << json << QStringLiteral("[").repeated(1024) + QStringLiteral("0,").repeated(100000) + QStringLiteral("0")
+                   + QStringLiteral("]").repeated(1024)
+            << false << 0;
+        QTest::newRow("xml 30,000 deep") << xml << QStringLiteral("<a>").repeated(30000) + QStringLiteral("</a>").repeated(30000)
+                                         << false << 0;
+        QTest::newRow("xml 7,000 deep") << xml << QStringLiteral("<a>").repeated(7000) + QStringLiteral("</a>").repeated(7000)
+                                        << true << 13999;
+        QTest::newRow("xml 5,000 deep, 20,000 children at the bottom")
+            << xml << QStringLiteral("<a>").repeated(5000) + QStringLiteral("<b/>").repeated(20000) + QStringLiteral("</a>").repeated(5000)
+            << false << 0;
+    }
+    void hostileDocuments()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(int, lines);
+        const QString failure = boundedrun::inChild([&]() -> QString {
+            const StructuredNormalizeResult r = normalizeStructured(StructuredFormat(format), text);
+            if (r.ok != ok)
+                return QStringLiteral("ok %1: %2").arg(r.ok).arg(r.error);
+            if (!ok && (r.error != canonicalTextTooLargeError() || !r.text.isEmpty()))
+                return r.error;
+            if (ok && r.text.count(QLatin1Char('\n')) + 1 != lines)
+                return QStringLiteral("%1 lines").arg(r.text.count(QLatin1Char('\n')) + 1);
+            return QString();
+        });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(canonicalTextTooLargeError(),
+                 QStringLiteral("规范化后的文本超过 134217728 个字符（文档过大或嵌套过深），无法进行结构化比较。"));
     }
 
     // A damaged document can hold a closed subtree far deeper than a recursive teardown survives.

@@ -1,8 +1,11 @@
+#include "core/foldercompare/foldercompareengine.h"
 #include "core/sync/foldersyncengine.h"
 #include "core/datasource/localdatasource.h"
+#include "tests/core/comparefixture.h"
 #include "tests/core/testfiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSet>
 #include <QSignalSpy>
@@ -106,6 +109,21 @@ private:
             throw DataSourceError(QStringLiteral("refused: %1").arg(p));
     }
 };
+
+// Every entry below a folder with its content, one line each, in name order.
+QStringList treeOf(const QString& root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(root).relativeFilePath(path);
+        out << (it.fileInfo().isDir() ? QString(rel + "/") : QString(rel + "=" + QString::fromUtf8(get(path))));
+    }
+    out.sort();
+    return out;
+}
 
 // Records the engine's signals in the order they arrive.
 struct SignalLog {
@@ -654,6 +672,131 @@ private slots:
         auto engine = localEngine(makeOptions(SyncMode::Update));
         QVERIFY(!engine->executePlan(engine->buildPlan(root({node(Different, "a")}))));
         QCOMPARE(get(R("a")), QByteArray("keep"));
+    }
+
+    // Roots that are one folder or hold one another are refused before anything is done.
+    void relatedRootsAreRefused_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("equal") << "L" << "L" << "左右两侧是同一个文件夹";
+        QTest::newRow("through a link") << "L" << "Llink" << "左右两侧是同一个文件夹";
+        QTest::newRow("right inside left") << "L" << "L/sub" << "右侧文件夹位于左侧文件夹之内";
+        QTest::newRow("left inside right") << "L/sub" << "L" << "左侧文件夹位于右侧文件夹之内";
+    }
+    void relatedRootsAreRefused()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(QString, why);
+        put(L("sub/a"), "a");
+        put(L("b"), "b");
+        QVERIFY(QFile::link(L(), m_dir.filePath("Llink")));
+        for (SyncMode mode : {SyncMode::Update, SyncMode::Mirror, SyncMode::Bidirectional}) {
+            FolderSyncEngine engine;
+            engine.left = std::make_shared<LocalDataSource>(m_dir.filePath(left));
+            engine.right = std::make_shared<LocalDataSource>(m_dir.filePath(right));
+            engine.setOptions(makeOptions(mode));
+            QSignalSpy any(&engine, &FolderSyncEngine::finished);
+            QSignalSpy items(&engine, &FolderSyncEngine::itemExecuted);
+            const auto plan = engine.buildPlan(root({node(LeftOnly, "b"), node(RightOnly, "sub", true,
+                                                                                {node(RightOnly, "sub/a")})}));
+            QVERIFY(!engine.executePlan(plan));
+            QVERIFY2(engine.errorText().startsWith(why), qPrintable(engine.errorText()));
+            QCOMPARE(any.count(), 0);
+            QCOMPARE(items.count(), 0);
+            QCOMPARE(get(L("sub/a")), QByteArray("a"));
+            QVERIFY(!QFileInfo::exists(L("sub/b")));
+        }
+        // Unrelated roots run, and the text is cleared.
+        auto engine = localEngine(makeOptions(SyncMode::Update));
+        QVERIFY(engine->executePlan({}));
+        QVERIFY(engine->errorText().isEmpty());
+    }
+
+    // A folder that cannot be listed, on either side and at any depth, is an error node: a failure
+    // with the reason the source gave, and nothing below it or above it is removed or copied.
+    void listingFailuresAreFailures_data()
+    {
+        QTest::addColumn<bool>("leftFails");
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<int>("mode");
+        for (int mode : {int(SyncMode::Mirror), int(SyncMode::Update), int(SyncMode::Bidirectional)}) {
+            for (bool leftFails : {true, false}) {
+                for (const char* path : {"x", "a/b/x", leftFails ? "new/x" : "gone/x"})
+                    QTest::addRow("%s %s mode %d", leftFails ? "left" : "right", path, mode)
+                        << leftFails << QString(path) << mode;
+            }
+        }
+    }
+    void listingFailuresAreFailures()
+    {
+        QFETCH(bool, leftFails);
+        QFETCH(QString, failing);
+        QFETCH(int, mode);
+        // Both sides hold x and a/b/x; only the right holds gone/x and only the left new/x.
+        QVERIFY(fixture::buildTree(L(), "x/f=left|x/lonly=l|a/b/x/f=left|a/b/x/lonly=l|new/x/f=n|top=t"));
+        QVERIFY(fixture::buildTree(R(), "x/f=right side|x/ronly=r|a/b/x/f=right side|a/b/x/ronly=r|gone/x/f=g|gone/g=g"));
+        auto left = std::make_shared<fixture::ProbeSource>(L());
+        auto right = std::make_shared<fixture::ProbeSource>(R());
+        (leftFails ? left : right)->failingListings.insert(failing);
+        const QStringList before = treeOf(m_dir.path());
+
+        FolderCompareEngine compare;
+        compare.left = left;
+        compare.right = right;
+        compare.options.criterion = CompareCriterion::Binary;
+        const CompareResult tree = compare.compare();
+        FolderSyncEngine engine;
+        engine.left = left;
+        engine.right = right;
+        engine.setOptions(makeOptions(SyncMode(mode)));
+        const QVector<SyncPlanItem> plan = engine.buildPlan(tree);
+        for (const SyncPlanItem& item : plan)
+            QVERIFY2(!item.target.relativePath.startsWith(failing + "/"), qPrintable(item.target.relativePath));
+        QStringList failures;
+        connect(&engine, &FolderSyncEngine::itemExecuted, [&](const SyncPlanItem& item, bool ok) {
+            if (!ok)
+                failures << item.target.relativePath + ": " + item.note;
+        });
+        QVERIFY(!engine.executePlan(plan));
+        QVERIFY2(failures.contains(failing + ": 无法读取目录: " + failing), qPrintable(failures.join('\n')));
+
+        // The failing folder and what it holds are as they were.
+        const QStringList after = treeOf(m_dir.path());
+        for (const QString& side : {QStringLiteral("L/"), QStringLiteral("R/")}) {
+            QCOMPARE(after.filter(QRegularExpression("^" + side + QRegularExpression::escape(failing) + "(/|$)")),
+                     before.filter(QRegularExpression("^" + side + QRegularExpression::escape(failing) + "(/|$)")));
+        }
+        if (failing == "gone/x" && mode == int(SyncMode::Mirror)) {
+            // The folder above stays, not removed, and says so; what else it held went.
+            QVERIFY(failures.contains("gone: 文件夹中仍有未删除的项目: gone"));
+            QVERIFY(!QFileInfo::exists(R("gone/g")));
+        }
+        QCOMPARE(get(R("top")), QByteArray("t"));  // the rest of the run went on
+    }
+
+    // A failed step is reported with the reason its data source gave.
+    void failureCarriesTheReason()
+    {
+        struct FullDisk : LocalDataSource {
+            using LocalDataSource::LocalDataSource;
+            void copyTo(const QString&, const QString& t, std::shared_ptr<DataSource>) override
+            {
+                throw DataSourceError(QStringLiteral("无法写入文件: %1 (No space left on device)").arg(t));
+            }
+        };
+        put(L("a.txt"), "a");
+        FolderSyncEngine engine;
+        engine.left = std::make_shared<FullDisk>(L());
+        engine.right = std::make_shared<LocalDataSource>(R());
+        const auto plan = engine.buildPlan(root({node(LeftOnly, "a.txt")}));
+        QSignalSpy items(&engine, &FolderSyncEngine::itemExecuted);
+        QVERIFY(!engine.executePlan(plan));
+        QCOMPARE(items.count(), 1);
+        QCOMPARE(items[0][0].value<SyncPlanItem>().note, QStringLiteral("无法写入文件: a.txt (No space left on device)"));
+        QVERIFY(plan[0].note.isEmpty());  // the plan itself is unchanged
     }
 };
 

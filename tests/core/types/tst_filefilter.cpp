@@ -49,6 +49,17 @@ private slots:
         QTest::newRow("include and exclude") << cpp << QStringList{"gen_*"} << "gen_a.cpp" << false << false;
         QTest::newRow("backslash escapes the escaped dot")
             << none << QStringList{"a\\.b"} << "a.b" << false << true;
+        // A backslash separates folders as "/" does.
+        QTest::newRow("backslash separator with wildcard")
+            << none << QStringList{"keep\\*.cfg"} << "keep/y.cfg" << false << false;
+        QTest::newRow("backslash separator crosses folders")
+            << none << QStringList{"src\\*.tmp"} << "src/x/a.tmp" << false << false;
+        QTest::newRow("backslash separator, whole path only")
+            << none << QStringList{"src\\*.tmp"} << "a.tmp" << false << true;
+        QTest::newRow("backslash separator, exact path")
+            << none << QStringList{"Docs\\readme.md"} << "docs/README.md" << false << false;
+        QTest::newRow("backslash separator in an include")
+            << QStringList{"src\\*.cpp"} << none << "src/a.cpp" << false << true;
         QTest::newRow("invalid regex still exact")
             << none << QStringList{"[]"} << "[]" << false << false;
         QTest::newRow("invalid regex matches nothing")
@@ -81,6 +92,7 @@ private slots:
                  QStringLiteral("^.*\\.c.\\(x\\)\\+\\^\\$$"));
         QCOMPARE(FileFilter::wildcardToRegex(QStringLiteral("a[b*]c[d")).pattern(),
                  QStringLiteral("^a[b*]c\\[d$"));
+        QCOMPARE(FileFilter::wildcardToRegex(QStringLiteral("a\\b*")).pattern(), QStringLiteral("^a/b.*$"));
         QVERIFY(FileFilter::wildcardToRegex(QStringLiteral("x")).patternOptions()
                 & QRegularExpression::CaseInsensitiveOption);
         FileFilter f;

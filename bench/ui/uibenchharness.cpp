@@ -1,0 +1,90 @@
+#include "bench/ui/uibenchharness.h"
+
+#include "bench/benchtext.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QWidget>
+
+namespace uibench {
+
+TextPair seededTextPair(int lines, int edits, quint32 seed)
+{
+    TextPair pair;
+    pair.left = benchtext::seededLines(lines, seed);
+    pair.right = benchtext::withEditedLines(pair.left, edits, seed + 1);
+    return pair;
+}
+
+QByteArray seededBytes(int size, quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    QByteArray bytes;
+    bytes.reserve(size);
+    const QByteArray text = benchtext::seededLines(64, seed).join(QLatin1Char('\n')).toUtf8();
+    while (bytes.size() < size) {
+        if (rng.bounded(4) == 0) {
+            for (int i = 0; i < 256; ++i)
+                bytes.append(char(rng.bounded(256)));
+        } else {
+            bytes.append(text.mid(int(rng.bounded(text.size() / 2)), 512));
+        }
+    }
+    bytes.truncate(size);
+    return bytes;
+}
+
+MergeInputs seededMerge(int lines, int editsPerSide, quint32 seed)
+{
+    MergeInputs inputs;
+    inputs.base = benchtext::seededLines(lines, seed);
+    inputs.mine = benchtext::withEditedLines(inputs.base, editsPerSide, seed + 1);
+    inputs.theirs = benchtext::withEditedLines(inputs.base, editsPerSide, seed + 2);
+    return inputs;
+}
+
+QFont interfaceFont()
+{
+    return QFont(QStringLiteral("DejaVu Sans"), 10);
+}
+
+QFont paneFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(14);
+    font.setStyleHint(QFont::Monospace);
+    return font;
+}
+
+void showAndPaint(QWidget* widget)
+{
+    widget->resize(1400, 900);
+    widget->show();
+    QCoreApplication::processEvents();
+    widget->repaint();
+}
+
+void repaintNow(QWidget* widget)
+{
+    widget->repaint();
+}
+
+qint64 peakMemoryKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+void reportPeakMemory(benchmark::State& state)
+{
+    state.counters["peak_MiB"] = benchmark::Counter(double(peakMemoryKiB()) / 1024.0);
+}
+
+} // namespace uibench
