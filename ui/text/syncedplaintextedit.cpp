@@ -1,6 +1,7 @@
 #include "ui/text/syncedplaintextedit.h"
 
 #include "platform/phaselog.h"
+#include "ui/common/prompts.h"
 #include "ui/text/extraselections.h"
 #include "ui/text/lineedits.h"
 #include "ui/theme/theme.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -263,7 +263,21 @@ void SyncedPlainTextEdit::clearBookmarks()
 
 int SyncedPlainTextEdit::blockAtViewportY(int y) const
 {
-    return std::max(cursorForPosition(QPoint(0, y)).blockNumber(), 0);
+    // The last block whose top lies at or above y, by binary search over block numbers: the
+    // layout's own hit test walks the blocks from the top.
+    const QTextDocument* doc = document();
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    const qreal target = y + verticalScrollBar()->value();
+    int low = 0;
+    int high = doc->blockCount() - 1;
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (layout->blockBoundingRect(doc->findBlockByNumber(middle)).top() <= target)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return std::max(low, 0);
 }
 
 void SyncedPlainTextEdit::refreshExtraSelections()
@@ -797,13 +811,7 @@ void SyncedPlainTextEdit::goToLine()
     const QString label = tr("行号 (1 - %1):").arg(count);
     const int current = textCursor().blockNumber() + 1;
     int line = current;
-    bool ok;
-    if (m_lineAsker) {
-        ok = m_lineAsker(title, label, current, count, &line);
-    } else {
-        line = QInputDialog::getInt(this, title, label, current, 1, count, 1, &ok);
-    }
-    if (!ok || line < 1 || line > count)
+    if (!Prompts::current().getInteger(this, title, label, current, 1, count, &line) || line < 1 || line > count)
         return;
     setTextCursor(QTextCursor(document()->findBlockByNumber(line - 1)));
     centerCursor();

@@ -11,7 +11,6 @@
 #include <QTextEdit>
 #include <QVector>
 
-#include <functional>
 
 namespace vexalo {
 
@@ -75,10 +74,6 @@ public:
     void toggleLineComment(int line);
     void goToLine();
 
-    // Asks for a line number (1..count, starting at `current`); false when cancelled. The text
-    // page answers it through its prompts; by default a plain integer dialog.
-    using LineAsker = std::function<bool(const QString& title, const QString& label, int current, int count, int* line)>;
-    void setLineAsker(LineAsker asker) { m_lineAsker = std::move(asker); }
 
 signals:
     void fontSizeChanged(int pixelSize);
@@ -148,7 +143,6 @@ private:
     qreal m_spaceDotRadius = -1;
     int m_windowFirst = 0;  // lines the extra selections were built for
     int m_windowLast = -1;
-    LineAsker m_lineAsker;
 };
 
 } // namespace vexalo

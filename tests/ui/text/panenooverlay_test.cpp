@@ -1,3 +1,4 @@
+#include "tests/ui/support/guitest.h"
 #include "tests/ui/text/panefixture.h"
 #include "ui/text/syncedplaintextedit.h"
 #include "ui/theme/theme.h"
@@ -29,5 +30,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPaneNoOverlay)
+VX_GUI_TEST_MAIN(TestPaneNoOverlay)
 #include "panenooverlay_test.moc"

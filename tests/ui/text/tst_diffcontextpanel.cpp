@@ -1,3 +1,4 @@
+#include "tests/ui/support/guitest.h"
 #include "ui/text/columnruler.h"
 #include "ui/text/diffcontextpanel.h"
 #include "ui/text/difflineedit.h"
@@ -170,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDiffContextPanel)
+VX_GUI_TEST_MAIN(TestDiffContextPanel)
 #include "tst_diffcontextpanel.moc"

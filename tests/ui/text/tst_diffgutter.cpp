@@ -1,3 +1,4 @@
+#include "tests/ui/support/guitest.h"
 #include "tests/ui/text/panefixture.h"
 #include "ui/text/diffgutter.h"
 #include "ui/text/syncedplaintextedit.h"
@@ -145,5 +146,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDiffGutter)
+VX_GUI_TEST_MAIN(TestDiffGutter)
 #include "tst_diffgutter.moc"

@@ -1,3 +1,4 @@
+#include "tests/ui/support/guitest.h"
 #include "tests/ui/text/panefixture.h"
 #include "ui/text/diffminimap.h"
 #include "ui/text/syncedplaintextedit.h"
@@ -121,5 +122,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDiffMiniMap)
+VX_GUI_TEST_MAIN(TestDiffMiniMap)
 #include "tst_diffminimap.moc"

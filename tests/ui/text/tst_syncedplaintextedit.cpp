@@ -1,3 +1,5 @@
+#include "tests/ui/support/guitest.h"
+#include "tests/ui/support/scriptedprompts.h"
 #include "tests/ui/text/panefixture.h"
 #include "ui/text/syncedplaintextedit.h"
 #include "ui/theme/theme.h"
@@ -292,27 +294,20 @@ private slots:
         SyncedPlainTextEdit pane;
         showPane(pane, numberedLines(50));
         pane.setTextCursor(QTextCursor(pane.document()->findBlockByNumber(4)));
-        QString askedTitle, askedLabel;
-        int askedCurrent = 0, askedCount = 0;
-        pane.setLineAsker([&](const QString& title, const QString& label, int current, int count, int* line) {
-            askedTitle = title;
-            askedLabel = label;
-            askedCurrent = current;
-            askedCount = count;
-            *line = 40;
-            return true;
-        });
-        pane.goToLine();
-        QCOMPARE(askedTitle, QStringLiteral("跳转到行"));
-        QCOMPARE(askedLabel, QStringLiteral("行号 (1 - 50):"));
-        QCOMPARE(askedCurrent, 5);
-        QCOMPARE(askedCount, 50);
+        {
+            ScriptedPrompts prompts;
+            prompts.answerInteger(QStringLiteral("跳转到行"), QStringLiteral("行号 (1 - 50):"), 40);
+            pane.goToLine();
+            QCOMPARE(prompts.records().size(), 1);
+            QCOMPARE(prompts.records().at(0).kind, PromptKind::Integer);
+        }
         QCOMPARE(pane.textCursor().blockNumber(), 39);
-        pane.setLineAsker([](const QString&, const QString&, int, int, int* line) {
-            *line = 3;
-            return false;
-        });
-        pane.goToLine();
+        QCOMPARE(pane.textCursor().positionInBlock(), 0);
+        {
+            ScriptedPrompts prompts;
+            prompts.cancel(QStringLiteral("跳转到行"));
+            pane.goToLine();
+        }
         QCOMPARE(pane.textCursor().blockNumber(), 39);
     }
 
@@ -340,5 +335,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSyncedPlainTextEdit)
+VX_GUI_TEST_MAIN(TestSyncedPlainTextEdit)
 #include "tst_syncedplaintextedit.moc"

@@ -1,3 +1,4 @@
+#include "tests/ui/support/guitest.h"
 #include "ui/text/guttergeometry.h"
 #include "ui/text/hunkindex.h"
 #include "ui/text/lineedits.h"
@@ -309,5 +310,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTextPaneHelpers)
+VX_GUI_TEST_MAIN(TestTextPaneHelpers)
 #include "tst_textpanehelpers.moc"

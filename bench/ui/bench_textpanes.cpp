@@ -1,6 +1,6 @@
 // Scroll repaint of two text panes, both gutters and the mini map, as the text page lays them
-// out: one page down, then a synchronous repaint of everything. Run offscreen:
-//   QT_QPA_PLATFORM=offscreen build/bench/vexalo_bench_textpanes
+// out: one page down, then a synchronous repaint of everything.
+#include "bench/ui/uibenchharness.h"
 #include "ui/text/diffgutter.h"
 #include "ui/text/diffminimap.h"
 #include "ui/text/syncedplaintextedit.h"
@@ -69,8 +69,9 @@ struct Panes {
         gutterLeft->setHunks(hunks);
         gutterRight->setHunks(hunks);
         window.resize(1400, 900);
-        window.show();
-        QApplication::processEvents();
+        for (SyncedPlainTextEdit* pane : {left, right})
+            pane->setEditorFont(uibench::paneFont().family(), 15);
+        uibench::showAndPaint(&window);
     }
 };
 
@@ -80,8 +81,13 @@ void BM_ScrollRepaint(benchmark::State& state)
     const int colored = int(std::min<int64_t>(state.range(1), lines));
     Panes panes(lines, colored, state.range(2) & 1, state.range(2) & 2);
     QScrollBar* bar = panes.left->verticalScrollBar();
-    bar->setValue(bar->maximum() / 2);
-    panes.window.repaint();
+    // The first visit of the far end lays the whole document out once; that is the load's cost,
+    // not a scroll's.
+    for (int value : {bar->maximum(), 0, bar->maximum() / 2}) {
+        bar->setValue(value);
+        panes.right->verticalScrollBar()->setValue(value);
+        uibench::repaintNow(&panes.window);
+    }
     int direction = 1;
     for (auto _ : state) {
         const int next = bar->value() + direction * bar->pageStep();
@@ -89,7 +95,7 @@ void BM_ScrollRepaint(benchmark::State& state)
             direction = -direction;
         bar->setValue(bar->value() + direction * bar->pageStep());
         panes.right->verticalScrollBar()->setValue(bar->value());
-        panes.window.repaint();
+        uibench::repaintNow(&panes.window);
     }
     state.counters["lines"] = lines;
     state.counters["colored"] = colored;
@@ -108,13 +114,3 @@ BENCHMARK(BM_ScrollRepaint)
     ->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
