@@ -26,19 +26,20 @@ namespace vexalo::dupdetect {
 namespace {
 
 constexpr double kMargin = 1e-9;
-constexpr int kBuckets = 64;
+constexpr int kBuckets = 128;  // counted in bytes, 16 to a vector
 
 // The units of one segment counted per hash bucket; a count above 255 leaves the segment
 // uncounted, bounded by its length alone.
 struct Profile {
     alignas(16) quint8 counts[kBuckets];
     int length = 0;
+    int firstHalf = 0;  // units in the first half of the buckets
     bool counted = true;
 };
 
 inline int bucketOf(ushort unit)
 {
-    return int((quint32(unit) * 2654435761u) >> 26);
+    return int((quint32(unit) * 2654435761u) >> 25);
 }
 
 Profile profileOf(const QString& text)
@@ -52,18 +53,18 @@ Profile profileOf(const QString& text)
         if (counts[b] > 255)
             p.counted = false;
         p.counts[b] = quint8(std::min(counts[b], 255));
+        if (b < kBuckets / 2)
+            p.firstHalf += counts[b];
     }
     return p;
 }
 
-// An upper bound on the matches of two segments.
-inline int commonUnits(const Profile& a, const Profile& b)
+// The sum over buckets [from, to) of the smaller count.
+inline int commonIn(const Profile& a, const Profile& b, int from, int to)
 {
-    if (!a.counted || !b.counted)
-        return std::min(a.length, b.length);
 #if defined(__SSE2__)
     __m128i sum = _mm_setzero_si128();
-    for (int k = 0; k < kBuckets; k += 16) {
+    for (int k = from; k < to; k += 16) {
         const __m128i x = _mm_load_si128(reinterpret_cast<const __m128i*>(a.counts + k));
         const __m128i y = _mm_load_si128(reinterpret_cast<const __m128i*>(b.counts + k));
         sum = _mm_add_epi64(sum, _mm_sad_epu8(_mm_min_epu8(x, y), _mm_setzero_si128()));
@@ -71,10 +72,23 @@ inline int commonUnits(const Profile& a, const Profile& b)
     return _mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_srli_si128(sum, 8));
 #else
     int sum = 0;
-    for (int k = 0; k < kBuckets; ++k)
+    for (int k = from; k < to; ++k)
         sum += std::min(a.counts[k], b.counts[k]);
     return sum;
 #endif
+}
+
+// Whether the common units of two segments (an upper bound on their matches) can reach need.
+// The first half of the buckets and the units left over bound it first, which settles most
+// pairs at half the work.
+inline bool mayReach(const Profile& a, const Profile& b, int need)
+{
+    if (need <= 0 || !a.counted || !b.counted)
+        return need <= std::min(a.length, b.length);
+    const int first = commonIn(a, b, 0, kBuckets / 2);
+    if (first + std::min(a.length - a.firstHalf, b.length - b.firstHalf) < need)
+        return false;
+    return first + commonIn(a, b, kBuckets / 2, kBuckets) >= need;
 }
 
 // The upper bound on jaro for m matches and the least m that lets a pair of lengths reach T.
@@ -208,7 +222,7 @@ void searchRow(const DuplicateTextPair& a, const QVector<DuplicateTextPair>& oth
             continue;
         const int begin = after < 0 ? index.begin(g) : index.firstAfter(g, after);
         for (int k = begin; k < index.end(g); ++k) {
-            if (need > 0 && commonUnits(profile, index.profile(k)) < need)
+            if (!mayReach(profile, index.profile(k), need))
                 continue;
             const int j = index.item(k);
             const QString& other = others.at(j).textA;
