@@ -6,10 +6,10 @@
 #include "duplicates/textpairsearch.h"
 #include "duplicates/textsegments.h"
 #include "imagefixtures.h"
+#include "fixturedir.h"
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace vexalo::dupdetect;
@@ -34,16 +34,9 @@ QStringList described(const QVector<DuplicateTextPair>& pairs)
 class TestDetectDuplicates : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    FixtureDir m_dir;
 
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    QString write(const QString& name, const QByteArray& bytes) { return m_dir.write(name, bytes); }
 
 private slots:
     void emptyConfiguration()

@@ -1,5 +1,6 @@
 #include "duplicates/jarowinkler.h"
 #include "python.h"
+#include "randomtext.h"
 
 #include <QFile>
 #include <QProcess>
@@ -12,15 +13,6 @@ namespace {
 
 const char* const kTable = VEXALO_SOURCE_DIR "/tests/duplicates/oracle/jarowinkler_table.tsv";
 const char* const kOracle = VEXALO_SOURCE_DIR "/tests/duplicates/oracle/jarowinkler.py";
-
-QString randomString(QRandomGenerator& rng, const QString& alphabet, int length)
-{
-    QString s;
-    s.reserve(length);
-    for (int i = 0; i < length; ++i)
-        s += alphabet.at(int(rng.bounded(alphabet.size())));
-    return s;
-}
 
 QString nonBmp(char32_t c)
 {
@@ -121,8 +113,8 @@ private slots:
         QRandomGenerator rng(34);
         for (int k = 0; k < 20000; ++k) {
             const QString alphabet = k % 2 ? QStringLiteral("ab") : QStringLiteral("abc");
-            const QString a = randomString(rng, alphabet, int(rng.bounded(9)));
-            const QString b = randomString(rng, alphabet, int(rng.bounded(9)));
+            const QString a = randomText(rng, alphabet, int(rng.bounded(9)));
+            const QString b = randomText(rng, alphabet, int(rng.bounded(9)));
             const double t = rng.bounded(100) / 100.0;
             const double s = jaroWinkler(t, a, b);
             QVERIFY(s >= 0.0 && s <= 1.0);
@@ -152,8 +144,8 @@ private slots:
             const int ln = 1 + int(rng.bounded(maxLength));
             const int sn = 1 + int(rng.bounded(ln));
             // Different alphabets on the two sides leave units without partners.
-            const QString l = randomString(rng, alphabet, ln);
-            const QString s = randomString(rng, k % 3 ? alphabet : alphabet.left(1) + QLatin1Char('x'), sn);
+            const QString l = randomText(rng, alphabet, ln);
+            const QString s = randomText(rng, k % 3 ? alphabet : alphabet.left(1) + QLatin1Char('x'), sn);
             const int m1 = window.match(s.constData(), sn, l.constData(), ln, JaroMatcher::Method::WindowScan);
             const int m2 = queues.match(s.constData(), sn, l.constData(), ln, JaroMatcher::Method::FreeQueues);
             QCOMPARE(m2, m1);
@@ -166,8 +158,8 @@ private slots:
     void megabyteTexts()
     {
         QRandomGenerator rng(5);
-        const QString a = randomString(rng, QStringLiteral("甲乙丙丁戊己庚辛"), 1 << 20);
-        const QString b = randomString(rng, QStringLiteral("甲乙丙丁戊己庚壬"), (1 << 20) - 3);
+        const QString a = randomText(rng, QStringLiteral("甲乙丙丁戊己庚辛"), 1 << 20);
+        const QString b = randomText(rng, QStringLiteral("甲乙丙丁戊己庚壬"), (1 << 20) - 3);
         const double s = jaroWinkler(0.85, a, b);
         QVERIFY(s > 0.5 && s < 1.0);
     }

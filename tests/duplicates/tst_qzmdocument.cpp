@@ -1,9 +1,9 @@
 #include "duplicates/qzmdocument.h"
 #include "duplicates/qzmfigures.h"
+#include "fixturedir.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace vexalo::dupdetect;
@@ -24,18 +24,9 @@ QStringList described(const QVector<QzmSegment>& segments)
 class TestQzmDocument : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    FixtureDir m_dir;
 
     QString docPath() const { return m_dir.filePath(QStringLiteral("doc.qzm")); }
-
-    void touch(const QString& relative)
-    {
-        const QString path = m_dir.filePath(relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("x");
-    }
 
 private slots:
     void initTestCase()
@@ -43,7 +34,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         for (const char* name : {"images/图1.png", "images/图2.jpg", "images/图2.png", "pics/图3.jpg", "my pic.png",
                                  "a.png", "b.png", "images/a.png", "图4.gif", "sub/图5.bmp"})
-            touch(QString::fromUtf8(name));
+            m_dir.write(QString::fromUtf8(name), "x");
     }
 
     void segments_data()

@@ -1,6 +1,7 @@
 #include "core/types/cancelflag.h"
 #include "duplicates/jarowinkler.h"
 #include "duplicates/textpairsearch.h"
+#include "randomtext.h"
 
 #include <QRandomGenerator>
 #include <QtConcurrent>
@@ -18,14 +19,6 @@ DuplicateTextPair segment(const QString& text, const QString& file, int line)
     s.textA = text;
     s.lineA = line;
     s.fileA = file;
-    return s;
-}
-
-QString randomText(QRandomGenerator& rng, const QString& alphabet, int length)
-{
-    QString s;
-    for (int i = 0; i < length; ++i)
-        s += alphabet.at(int(rng.bounded(alphabet.size())));
     return s;
 }
 

@@ -1,8 +1,8 @@
 #include "duplicates/textsegments.h"
+#include "fixturedir.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
 
@@ -24,16 +24,9 @@ QStringList described(const QVector<DuplicateTextPair>& items)
 class TestTextSegments : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    FixtureDir m_dir;
 
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    QString write(const QString& name, const QByteArray& bytes) { return m_dir.write(name, bytes); }
 
 private slots:
     void plainText_data()
