@@ -22,8 +22,10 @@ double JaroMatcher::similarity(double threshold, const QChar* a, int aSize, cons
     const int sSize = aShorter ? aSize : bSize;
     const int lSize = aShorter ? bSize : aSize;
     const int m = match(s, sSize, l, lSize);
-    if (m == 0)
+    if (m == 0) {
+        releaseLargeBuffers();
         return 0.0;
+    }
     // The k-th matched unit of S against the k-th matched unit of L.
     int mismatched = 0;
     int j = 0;
@@ -36,6 +38,7 @@ double JaroMatcher::similarity(double threshold, const QChar* a, int aSize, cons
             ++mismatched;
         ++j;
     }
+    releaseLargeBuffers();
     const int t = mismatched / 2;
     const double jaro = (double(m) / aSize + double(m) / bSize + double(m - t) / m) / 3.0;
     if (!(jaro > threshold))
@@ -44,6 +47,17 @@ double JaroMatcher::similarity(double threshold, const QChar* a, int aSize, cons
     while (prefix < sSize && a[prefix] == b[prefix])
         ++prefix;
     return jaro + std::min(0.1, 1.0 / lSize) * prefix * (1.0 - jaro);
+}
+
+void JaroMatcher::releaseLargeBuffers()
+{
+    // A matcher lives as long as its thread: the buffers of one giant text are not kept.
+    constexpr size_t keep = size_t(1) << 16;
+    if (m_lMatched.capacity() > keep || m_sMatched.capacity() > keep || m_positions.capacity() > keep) {
+        std::vector<char>().swap(m_sMatched);
+        std::vector<char>().swap(m_lMatched);
+        std::vector<int>().swap(m_positions);
+    }
 }
 
 int JaroMatcher::match(const QChar* s, int sSize, const QChar* l, int lSize, Method method)

@@ -42,6 +42,7 @@ public:
 private:
     int matchInWindow(const QChar* s, int sSize, const QChar* l, int lSize, int window);
     int matchByQueues(const QChar* s, int sSize, const QChar* l, int lSize, int window);
+    void releaseLargeBuffers();
 
     std::vector<char> m_sMatched;
     std::vector<char> m_lMatched;
