@@ -111,8 +111,8 @@ bool UtPath::IsAncestorOf(const UtPath& other) const
 std::string UtPath::getAbsolutePath(const std::string& path)
 {
     fs::path standard;
-    if (!standardPath(path, standard))
-        return path;  // a network path or a drive of its own: absolute already
+    if (path.empty() || !standardPath(path, standard))
+        return path;  // nothing to make absolute, or a network path or drive of its own: absolute already
     std::error_code error;
     const fs::path absolute = fs::absolute(standard, error);
     if (error)
