@@ -104,6 +104,31 @@ bool isPathSeparator(char16_t c)
     return c == u'/';
 }
 
+namespace {
+
+size_t lastSeparator(const WString& path)
+{
+    for (size_t i = path.size(); i > 0; --i) {
+        if (isPathSeparator(path[i - 1]))
+            return i - 1;
+    }
+    return WString::npos;
+}
+
+} // namespace
+
+WString directoryPart(const WString& path)
+{
+    const size_t sep = lastSeparator(path);
+    return sep == WString::npos ? WString() : path.substr(0, sep);
+}
+
+WString fileNamePart(const WString& path)
+{
+    const size_t sep = lastSeparator(path);
+    return sep == WString::npos ? path : path.substr(sep + 1);
+}
+
 std::string toNative(const WString& path)
 {
     return utf16ToUtf8(path);
