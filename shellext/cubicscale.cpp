@@ -91,9 +91,14 @@ PixelImage scaleCubic(const PixelImage& source, int width, int height)
                 for (int c = 0; c < 4; ++c)
                     value[c] += tap.weights[k] * p[c];
             }
-            // The kernel overshoots at edges: no channel outside 0..255 and no colour above alpha.
-            const double alpha = std::min(255.0, std::max(0.0, value[3]));
-            const int a = static_cast<int>(std::lround(alpha));
+            // The kernel overshoots at hard edges: an alpha above 255 takes its colours down with
+            // it (so they keep their proportion), and no colour ends above its alpha.
+            if (value[3] > 255.0) {
+                const double f = 255.0 / value[3];
+                for (double& v : value)
+                    v *= f;
+            }
+            const int a = std::max(0, static_cast<int>(std::lround(value[3])));
             for (int c = 0; c < 3; ++c)
                 out[x * 4 + c] = static_cast<std::uint8_t>(std::min(a, std::max(0, static_cast<int>(std::lround(value[c])))));
             out[x * 4 + 3] = static_cast<std::uint8_t>(a);

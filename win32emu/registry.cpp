@@ -4,6 +4,7 @@
 #include "win32emu/inicodec.h"
 #include "win32emu/utf.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -251,3 +252,35 @@ LONG RegCloseKey(HKEY key)
     delete key;
     return ERROR_SUCCESS;
 }
+
+namespace win32emu {
+
+WString readStringValue(HKEY root, const WString& subKey, const WString& name)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, subKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return WString();
+    WString text;
+    // A value that grows between the two calls is asked for again.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        DWORD type = REG_NONE;
+        DWORD size = 0;
+        if (RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS
+            || (type != REG_SZ && type != REG_EXPAND_SZ))
+            break;
+        WString buffer(size / sizeof(WCHAR) + 1, u'\0');
+        DWORD got = static_cast<DWORD>(buffer.size() * sizeof(WCHAR));
+        const LONG rc = RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&buffer[0]), &got);
+        if (rc == ERROR_MORE_DATA)
+            continue;
+        if (rc == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ)) {
+            buffer.resize(std::min<size_t>(buffer.size(), got / sizeof(WCHAR)));
+            text = buffer.substr(0, buffer.find(u'\0'));
+        }
+        break;
+    }
+    RegCloseKey(key);
+    return text;
+}
+
+} // namespace win32emu

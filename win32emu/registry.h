@@ -34,4 +34,8 @@ namespace win32emu {
 std::string settingsFilePath();
 std::string registryFilePath();
 
+// A REG_SZ or REG_EXPAND_SZ value (not expanded), its size asked for first so that it is read
+// whole, up to its first NUL; empty when the key or value is missing or of another type.
+WString readStringValue(HKEY root, const WString& subKey, const WString& name);
+
 } // namespace win32emu

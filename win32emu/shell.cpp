@@ -154,3 +154,17 @@ WCHAR* lstrcpynW(WCHAR* target, const WCHAR* source, int units)
     target[n] = 0;
     return target;
 }
+
+int GetSystemMetrics(int index)
+{
+    if (index != SM_CXSMICON)
+        return 0;
+    const char* text = std::getenv("VX_EMU_SM_CXSMICON");
+    if (!text || !*text)
+        return 16;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end || value < -100000 || value > 100000)
+        return 0;
+    return static_cast<int>(value);
+}

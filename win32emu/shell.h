@@ -146,3 +146,7 @@ void SHChangeNotify(LONG event, UINT flags, const void* item1, const void* item2
 const WCHAR* PathFindFileNameW(const WCHAR* path);
 // Copies at most units - 1 units and a NUL; a surrogate pair is never split.
 WCHAR* lstrcpynW(WCHAR* target, const WCHAR* source, int units);
+
+// System metrics: the small-icon width is VX_EMU_SM_CXSMICON, read at each call (16 when unset).
+constexpr int SM_CXSMICON = 49;
+int GetSystemMetrics(int index);
