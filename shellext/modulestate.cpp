@@ -14,19 +14,20 @@ namespace {
 
 std::atomic<long> liveObjects{0};
 std::atomic<long> serverLocks{0};
-std::string loadFolder;
-
-// The folder a relative library path given to the loader is relative to.
-__attribute__((constructor)) void rememberLoadFolder()
+// The folder a relative library path given to the loader is relative to, taken when the
+// library is loaded.
+std::string currentFolder()
 {
     std::vector<char> buffer(4096);
     while (!::getcwd(buffer.data(), buffer.size())) {
         if (errno != ERANGE)
-            return;
+            return std::string();
         buffer.resize(buffer.size() * 2);
     }
-    loadFolder = buffer.data();
+    return buffer.data();
 }
+
+const std::string loadFolder = currentFolder();
 
 } // namespace
 
