@@ -6,7 +6,7 @@
 //       finds the handler through the registration, hands it the paths as a dropped-file list,
 //       asks for its menu and prints the entries with their verb and help texts
 //       --position N --first N --last N --flags N   the menu request (0, 100, 199, 0)
-//       --invoke OFFSET    then chooses the entry at that offset
+//       --invoke OFFSET    then chooses the entry at that offset, when the menu shows it
 //       --repeat N         asks for the menu N times, each into a new menu (the last is printed)
 //       --time             prints the time of each menu request in microseconds
 //
@@ -169,7 +169,13 @@ int runMenu(const MenuRequest& request)
             if (item.id >= request.first)
                 printCommandStrings(contextMenu, item.id - request.first);
         }
-        if (request.invoke) {
+        bool shown = false;
+        for (const RecordedItem& item : menu.items())
+            shown = shown || item.id - request.first == request.invokeOffset;
+        // Like a file manager, only an entry the menu shows can be chosen.
+        if (request.invoke && !shown) {
+            std::printf("InvokeCommand not made: no entry at offset %u\n", request.invokeOffset);
+        } else if (request.invoke) {
             CMINVOKECOMMANDINFO info{};
             info.cbSize = sizeof info;
             info.lpVerb = MAKEINTRESOURCEA(static_cast<std::uint16_t>(request.invokeOffset));

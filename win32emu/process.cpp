@@ -34,8 +34,8 @@ std::vector<char*> argumentPointers(const std::vector<std::string>& argv)
     return args;
 }
 
-// In the grandchild, where only async-signal-safe calls may run: descriptor 3 carries the exec
-// error back; every other descriptor above 2 is closed.
+// In the grandchild, where only async-signal-safe calls may run: descriptors 0 to 2 read and
+// write /dev/null, descriptor 3 carries the exec error back, every other one is closed.
 [[noreturn]] void execDetached(int status, const char* file, char* const* args, const char* folder, int maxFd)
 {
     if (status != 3) {
@@ -43,6 +43,15 @@ std::vector<char*> argumentPointers(const std::vector<std::string>& argv)
         ::close(status);
     }
     ::fcntl(3, F_SETFD, FD_CLOEXEC);
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0) {
+        for (int fd = 0; fd < 3; ++fd) {
+            if (null != fd)
+                ::dup2(null, fd);
+        }
+        if (null > 3)
+            ::close(null);
+    }
     if (::close_range(4, ~0U, 0) != 0) {
         for (int fd = 4; fd < maxFd; ++fd)
             ::close(fd);
