@@ -91,6 +91,14 @@ LONG save(Store store, const IniDocument& document)
     return writeFileAtomic(storePath(store), document.bytes(), nullptr) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
+// The store and group of a key below HKEY_CURRENT_USER, with the store's file loaded.
+LONG loadKey(HKEY root, LPCWSTR subKey, LONG notThere, Store* store, WString* group, IniDocument* document)
+{
+    if (root != HKEY_CURRENT_USER || !locate(subKey, store, group))
+        return notThere;
+    return load(*store, document);
+}
+
 bool isKey(HKEY key)
 {
     return key && key != HKEY_CURRENT_USER;
@@ -121,6 +129,7 @@ LONG RegOpenKeyExW(HKEY root, LPCWSTR subKey, DWORD, REGSAM, HKEY* result)
     WString group;
     if (root != HKEY_CURRENT_USER || !locate(subKey, &store, &group))
         return ERROR_FILE_NOT_FOUND;
+    // Keys of the main program's settings are always there; the others while they hold a value.
     if (store == Store::Registry) {
         IniDocument document;
         if (load(store, &document) != ERROR_SUCCESS || !document.hasGroup(group))
@@ -138,12 +147,11 @@ LONG RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD, WCHAR*, DWORD, REGSAM, co
     *result = nullptr;
     Store store;
     WString group;
-    if (root != HKEY_CURRENT_USER || !locate(subKey, &store, &group))
-        return ERROR_INVALID_PARAMETER;
-    // A key without values leaves no trace in the files; it comes into being with its first value.
     IniDocument document;
-    if (load(store, &document) != ERROR_SUCCESS)
-        return ERROR_ACCESS_DENIED;
+    // A key without values leaves no trace in the files; it comes into being with its first value.
+    const LONG rc = loadKey(root, subKey, ERROR_INVALID_PARAMETER, &store, &group, &document);
+    if (rc != ERROR_SUCCESS)
+        return rc;
     if (disposition)
         *disposition = document.hasGroup(group) ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
     *result = new HKEY__{store, group};
@@ -234,10 +242,8 @@ LONG RegDeleteTreeW(HKEY root, LPCWSTR subKey)
         return ERROR_INVALID_PARAMETER;
     Store store;
     WString group;
-    if (root != HKEY_CURRENT_USER || !locate(subKey, &store, &group))
-        return ERROR_FILE_NOT_FOUND;
     IniDocument document;
-    const LONG rc = load(store, &document);
+    const LONG rc = loadKey(root, subKey, ERROR_FILE_NOT_FOUND, &store, &group, &document);
     if (rc != ERROR_SUCCESS)
         return rc;
     if (!document.removeGroup(group))
