@@ -4,6 +4,7 @@
 #include "duplicates/imagehash.h"
 #include "duplicates/imagepairs.h"
 #include "duplicates/pairsearch.h"
+#include "residentmemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,43 +22,6 @@
 namespace {
 
 using namespace vexalo::dupdetect;
-
-// Resident memory in bytes, and the peak of it while a scope runs (sampled every 2 ms).
-qint64 residentBytes()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    return f.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
-}
-
-class PeakResident {
-public:
-    PeakResident()
-        : m_peak(residentBytes()), m_thread([this] {
-              while (!m_done) {
-                  m_peak = std::max<qint64>(m_peak, residentBytes());
-                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
-              }
-          })
-    {
-    }
-    ~PeakResident() { stop(); }
-    qint64 stop()
-    {
-        if (m_thread.joinable()) {
-            m_done = true;
-            m_thread.join();
-            m_peak = std::max<qint64>(m_peak, residentBytes());
-        }
-        return m_peak;
-    }
-
-private:
-    std::atomic<bool> m_done{false};
-    std::atomic<qint64> m_peak;
-    std::thread m_thread;
-};
 
 // 1000 x 1000 pictures: smooth waves of random frequencies with some noise, so that they compress
 // like photos. `distinct` files are written; the list names each of them under many hard links.

@@ -1,6 +1,12 @@
-// Times one keltrix operation on a data file and prints the seconds it took (reading the file not included).
-//   keltrix_bench normalize FILE          one path per line, each made a UtPath
-//   keltrix_bench replace FILE FIND REPL  ReplaceAll over the whole file
+// Times one keltrix operation and prints the seconds it took.
+//   keltrix_bench normalize FILE          one path per line, each made a UtPath (reading the file not included)
+//   keltrix_bench replace FILE FIND REPL  ReplaceAll over the whole file (reading the file not included)
+//   keltrix_bench digest FILE             getFileInfoData, reading included; prints the digest too
+//   keltrix_bench digest-portable FILE    the same digest without the CPU's SHA extensions
+//   keltrix_bench removetree FOLDER       UtPath::RemoveTree
+#include "keltrix/plainexports.h"
+#include "keltrix/sha256.h"
+#include "keltrix/sys/filedata.h"
 #include "keltrix/utpath.h"
 #include "keltrix/utstringutil.h"
 
@@ -23,10 +29,39 @@ double seconds(std::chrono::steady_clock::duration d)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: keltrix_bench normalize FILE | replace FILE FIND REPLACEMENT\n");
+        std::fprintf(stderr, "usage: keltrix_bench normalize FILE | replace FILE FIND REPLACEMENT | digest FILE | "
+                             "digest-portable FILE | removetree FOLDER\n");
         return 2;
     }
     const std::string mode = argv[1];
+    if (mode == "digest" || mode == "digest-portable") {
+        const auto start = std::chrono::steady_clock::now();
+        std::string digest;
+        if (mode == "digest") {
+            char out[65] = {};
+            if (getFileInfoData(argv[2], out) != 64)
+                return 2;
+            digest = out;
+        } else {
+            keltrix::sys::Descriptor fd = keltrix::sys::openForReading(argv[2]);
+            keltrix::Sha256 sha(keltrix::sha256BlocksPortable);
+            std::vector<char> block(1 << 16);
+            std::size_t got = 0;
+            while (fd.valid() && keltrix::sys::readUpTo(fd.get(), block.data(), block.size(), got) && got > 0)
+                sha.add(block.data(), got);
+            digest = sha.finishHex();
+        }
+        const double took = seconds(std::chrono::steady_clock::now() - start);
+        std::printf("%.6f %s\n", took, digest.c_str());
+        return 0;
+    }
+    if (mode == "removetree") {
+        const auto start = std::chrono::steady_clock::now();
+        const bool removed = UtPath(argv[2]).RemoveTree();
+        const double took = seconds(std::chrono::steady_clock::now() - start);
+        std::printf("%.6f %d\n", took, removed ? 1 : 0);
+        return removed ? 0 : 1;
+    }
     std::ifstream in(argv[2], std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "cannot read %s\n", argv[2]);

@@ -1,8 +1,6 @@
 #include "duplicates/pairsearch.h"
 
-#include "core/types/parallelfor.h"
-
-#include <QThreadPool>
+#include "duplicates/orderedchunks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -180,59 +178,14 @@ __attribute__((target("popcnt"))) void blockPopcnt(const Rows& s, int block, QVe
 }
 #endif
 
-// Runs rows [0, rows) (here: blocks of scan rows) split into chunks of about equal work
-// (cost(row)), in parallel, and joins the hits of the chunks in row order. Empty when stopped.
-template <typename Row, typename Cost>
-QVector<HashPairHit> runRows(int rows, Cost cost, const StopToken& stop, Row row)
-{
-    QVector<HashPairHit> joined;
-    if (rows <= 0)
-        return joined;
-    double total = 0;
-    for (int r = 0; r < rows; ++r)
-        total += cost(r);
-    const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
-    const int wanted = std::max(1, std::min(rows, threads * 64));
-    QVector<int> starts{0};
-    double done = 0;
-    for (int r = 0; r < rows; ++r) {
-        done += cost(r);
-        if (done >= total * starts.size() / wanted && r + 1 < rows)
-            starts.append(r + 1);
-    }
-    starts.append(rows);
-    const int chunks = starts.size() - 1;
-    std::vector<QVector<HashPairHit>> parts(static_cast<size_t>(chunks));
-    std::atomic<bool> stopped{false};
-    parallelFor(chunks, [&](int c) {
-        QVector<HashPairHit>& hits = parts[size_t(c)];
-        for (int r = starts[c]; r < starts[c + 1]; ++r) {
-            if (stopRequested(stop)) {
-                stopped = true;
-                return;
-            }
-            row(r, hits);
-        }
-    });
-    if (stopped || stopRequested(stop))
-        return joined;
-    int count = 0;
-    for (const auto& p : parts)
-        count += p.size();
-    joined.reserve(count);
-    for (const auto& p : parts)
-        joined += p;
-    return joined;
-}
-
 template <typename Rows, void (*Body)(const Rows&, int, QVector<HashPairHit>&), typename Cost>
 QVector<HashPairHit> searchBlocks(const Rows& s, int blocks, Cost cost, const StopToken& stop)
 {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     if (cpuHasPopcnt())
-        return runRows(blocks, cost, stop, [&](int b, QVector<HashPairHit>& hits) { blockPopcnt<Rows, Body>(s, b, hits); });
+        return runOrderedChunks<HashPairHit>(blocks, cost, stop, [&](int b, QVector<HashPairHit>& hits) { blockPopcnt<Rows, Body>(s, b, hits); });
 #endif
-    return runRows(blocks, cost, stop, [&](int b, QVector<HashPairHit>& hits) { blockGeneric<Rows, Body>(s, b, hits); });
+    return runOrderedChunks<HashPairHit>(blocks, cost, stop, [&](int b, QVector<HashPairHit>& hits) { blockGeneric<Rows, Body>(s, b, hits); });
 }
 
 // Whether hash x of `set` reaches the threshold against any exclusion; worked out on first ask.

@@ -10,3 +10,10 @@
 #else
 #  define KELTRIX_API __attribute__((visibility("default")))
 #endif
+
+// A member of an exported class that only the library itself calls.
+#if defined(_WIN32)
+#  define KELTRIX_INTERNAL
+#else
+#  define KELTRIX_INTERNAL __attribute__((visibility("hidden")))
+#endif

@@ -1,6 +1,7 @@
 // The path value: construction, comparison, joining, parent and the text-only queries.
 #include "keltrix/utpath.h"
 #include "keltrix/pathcomponent.h"
+#include "keltrix/systemform.h"
 
 #include <utility>
 
@@ -9,15 +10,6 @@ namespace {
 bool isFlattened(char c)
 {
     return c == '/' || c == '\\' || c == ':';
-}
-
-std::string withBackslashes(std::string text)
-{
-    for (char& c : text) {
-        if (c == '/')
-            c = '\\';
-    }
-    return text;
 }
 
 } // namespace
@@ -176,12 +168,12 @@ std::string UtPath::GetPathSlashTo_Count(int separators)
 
 std::string UtPath::GetSystemPath()
 {
-    return withBackslashes(m_path);
+    return keltrix::systemForm(m_path);
 }
 
 std::string UtPath::GetSystemCompatiblePath()
 {
-    return withBackslashes(m_path);
+    return keltrix::systemForm(m_path);
 }
 
 char UtPath::GetSlashChar()

@@ -67,6 +67,65 @@ public:
     void ParsePath(std::string& root, std::vector<UtPath::Substring>& parts) const;
     void Tokenize(std::string& root, std::vector<std::string>& parts) const;
 
+    // Status (links followed). Stat and the members built on it (Exists, IsFile, IsDirectory, Mkdir(true),
+    // RemoveTree) read the text as UTF-8; the others hand its bytes to the file functions as they are.
+    UtPath::StatType Stat();
+    // Sets type to NotFound, then fills every field on success; on failure the other fields keep their values.
+    bool Stat(UtPath::StatData& data) const;
+    bool Exists() const;
+    bool IsFile() const;
+    bool IsDirectory() const;
+    static bool DirectoryExists(const std::string& path);
+    static bool DirectoryExists(const std::wstring& path);
+    // The path can be opened for reading (a folder too).
+    static bool FileExists(const std::string& path);
+    static bool FileExists(const std::wstring& path);
+
+    // Appends the names of this folder's files and folders ("." and ".." left out; a link to a folder counts as a
+    // folder); the vectors are not cleared. False, nothing appended, when the folder cannot be listed.
+    bool ListDir(std::vector<std::string>& files, std::vector<std::string>& folders) const;
+    // With the flag, the missing ancestors too; false when the path exists but is not a folder.
+    bool Mkdir(bool withParents) const;
+    // Removes a file (or a link); never a folder.
+    bool RemoveFile() const;
+    bool RemoveDir() const;
+    // Removes this folder with everything in it; false when this path is not a folder. A link, at the top or
+    // inside, is removed as the link and never followed.
+    bool RemoveTree() const;
+    // Renames within the parent folder (a path with a root is taken as it is); never replaces an existing target.
+    bool Rename(const std::string& newName) const;
+    bool SetWorkingDirectory() const;
+    // The working directory, normalised; the empty path only when it cannot be read.
+    static UtPath WorkingDirectory();
+    // The file of the loaded module of that file name, normalised; the empty path when none is loaded.
+    static UtPath GetModulePath(const std::string& moduleName);
+
+    // Paths against the working directory, compared as texts (case counts, links are not resolved).
+    void MakeFullPath(const UtPath& base);
+    UtPath GetRealPath();
+    // target expressed relative to this path.
+    UtPath GetRelativePath(const UtPath& target);
+    bool IsAncestorOf(const UtPath& other) const;
+
+    // The standard file-system functions; they raise std::filesystem::filesystem_error when the platform fails.
+    static std::string getAbsolutePath(const std::string& path);
+    static std::string getCanonicalPath(const std::string& path);
+    // This path expressed relative to base (the opposite direction of GetRelativePath).
+    UtPath getRelativePath(const UtPath& base);
+    // Absolute by the Windows rule: a drive letter, a colon and a separator, or a network or device prefix.
+    static bool isAbsolutePath(const std::string& path);
+    bool isAbsolutePath();
+    static bool isRelativePath(const std::string& path);
+    bool isRelativePath();
+
+    // Texts for file names.
+    static std::string getFileDir(const std::string& path);
+    static std::string removeInvalidFileNameChars(const std::string& name);
+    // Expands the placeholders of the installation ($AppDir, $DirUp, $3rd, ...) in this path's text, stores the
+    // result without normalising it and returns it in the system form.
+    std::string fix();
+    static std::string fix(const std::string& text);
+
     // The executable path is stored once per process; every access is serialised.
     static void SetExePath(const std::string& path);
     static UtPath GetExePath();

@@ -10,15 +10,6 @@ bool isBlankOrLineEnd(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-size_t lastSeparator(const WString& path)
-{
-    for (size_t i = path.size(); i > 0; --i) {
-        if (win32emu::isPathSeparator(path[i - 1]))
-            return i - 1;
-    }
-    return WString::npos;
-}
-
 } // namespace
 
 WString TrimPathText(const WString& text)
@@ -42,14 +33,12 @@ WString UnquotePathText(const WString& text)
 
 WString GetDirectoryPart(const WString& path)
 {
-    const size_t sep = lastSeparator(path);
-    return sep == WString::npos ? WString() : path.substr(0, sep);
+    return win32emu::directoryPart(path);
 }
 
 WString GetFileNamePart(const WString& path)
 {
-    const size_t sep = lastSeparator(path);
-    return sep == WString::npos ? path : path.substr(sep + 1);
+    return win32emu::fileNamePart(path);
 }
 
 } // namespace vexalo

@@ -2,6 +2,7 @@
 
 #include "win32emu/utf.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -104,6 +105,31 @@ bool isPathSeparator(char16_t c)
     return c == u'/';
 }
 
+namespace {
+
+size_t lastSeparator(const WString& path)
+{
+    for (size_t i = path.size(); i > 0; --i) {
+        if (isPathSeparator(path[i - 1]))
+            return i - 1;
+    }
+    return WString::npos;
+}
+
+} // namespace
+
+WString directoryPart(const WString& path)
+{
+    const size_t sep = lastSeparator(path);
+    return sep == WString::npos ? WString() : path.substr(0, sep);
+}
+
+WString fileNamePart(const WString& path)
+{
+    const size_t sep = lastSeparator(path);
+    return sep == WString::npos ? path : path.substr(sep + 1);
+}
+
 std::string toNative(const WString& path)
 {
     return utf16ToUtf8(path);
@@ -133,11 +159,18 @@ bool readFileLimited(const std::string& path, size_t maxBytes, std::string* byte
         ::close(fd);
         return false;
     }
-    // One byte more than allowed tells a file that is too long.
-    std::vector<char> buffer(maxBytes + 1);
+    // Sized by the file, one byte more than allowed at most: that byte tells a file that is too
+    // long. A file that grows while it is read gets more room, up to the same limit.
+    const size_t limit = maxBytes + 1;
+    std::vector<char> buffer(std::min(limit, static_cast<size_t>(st.st_size) + 1));
     size_t got = 0;
     bool ok = true;
-    while (got < buffer.size()) {
+    for (;;) {
+        if (got == buffer.size()) {
+            if (buffer.size() == limit)
+                break;
+            buffer.resize(std::min(limit, buffer.size() * 2));
+        }
         const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
         if (n == 0)
             break;

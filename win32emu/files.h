@@ -10,6 +10,10 @@
 namespace win32emu {
 
 bool isPathSeparator(char16_t c);
+// The text before the last separator; empty when there is none.
+WString directoryPart(const WString& path);
+// The text after the last separator; the whole path when there is none.
+WString fileNamePart(const WString& path);
 // Writes all bytes, resuming after interruptions; false on an error.
 bool writeAll(int fd, const char* data, size_t size);
 std::string toNative(const WString& path);

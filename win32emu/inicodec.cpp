@@ -468,11 +468,12 @@ void IniDocument::setString(const WString& key, const WString& text)
     parse();
 }
 
-bool IniDocument::remove(const WString& key)
+template <typename Match>
+bool IniDocument::removeEntries(Match match)
 {
     bool found = false;
     for (auto it = m_lines.rbegin(); it != m_lines.rend(); ++it) {
-        if (it->kind != LineKind::Entry || it->key != key)
+        if (it->kind != LineKind::Entry || !match(it->key))
             continue;
         size_t from = it->start;
         while (from > 0 && m_bytes[from - 1] != '\n')
@@ -483,6 +484,35 @@ bool IniDocument::remove(const WString& key)
     if (found)
         parse();
     return found;
+}
+
+bool IniDocument::remove(const WString& key)
+{
+    return removeEntries([&](const WString& k) { return k == key; });
+}
+
+namespace {
+
+bool inGroup(const WString& key, const WString& group)
+{
+    return group.empty()
+           || (key.size() > group.size() && key[group.size()] == u'/' && key.compare(0, group.size(), group) == 0);
+}
+
+} // namespace
+
+bool IniDocument::hasGroup(const WString& group) const
+{
+    for (const Line& l : m_lines) {
+        if (l.kind == LineKind::Entry && inGroup(l.key, group))
+            return true;
+    }
+    return false;
+}
+
+bool IniDocument::removeGroup(const WString& group)
+{
+    return removeEntries([&](const WString& k) { return inGroup(k, group); });
 }
 
 } // namespace win32emu

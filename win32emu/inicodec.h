@@ -40,6 +40,10 @@ public:
     void setString(const WString& key, const WString& text);
     // Removes every line of the key; false when there was none.
     bool remove(const WString& key);
+    // Whether a key lies within the group or below it (every key lies in the empty group).
+    bool hasGroup(const WString& group) const;
+    // Removes every line of every key within the group or below it; false when there was none.
+    bool removeGroup(const WString& group);
     const std::string& bytes() const { return m_bytes; }
 
 private:
@@ -54,6 +58,8 @@ private:
     };
 
     void parse();
+    template <typename Match>
+    bool removeEntries(Match match);
     size_t lineBreakAfter(size_t pos) const;
 
     std::string m_bytes;

@@ -14,4 +14,12 @@ namespace win32emu {
 bool startProcess(const std::string& program, const std::vector<std::string>& argv, const std::string& cwd,
                   pid_t* pid, std::string* error);
 
+// Starts a program as startProcess does, but detached: an intermediate child starts it and ends
+// at once (and is reaped here), so the program is nobody's child of this process and nothing is
+// left to wait for. It inherits no descriptor: 0 to 2 are /dev/null, so it outlives whatever this
+// process's own standard streams are connected to. Returns once the program's exec has succeeded or failed; false, with the
+// reason, when it could not be started.
+bool startDetached(const std::string& program, const std::vector<std::string>& argv, const std::string& cwd,
+                   std::string* error);
+
 } // namespace win32emu

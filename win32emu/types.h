@@ -10,7 +10,10 @@ using BYTE = std::uint8_t;
 using DWORD = std::uint32_t;
 using LONG = std::int32_t;
 using UINT = unsigned int;
+using ULONG = std::uint32_t;
+using UINT_PTR = std::uintptr_t;
 using BOOL = int;
+using CHAR = char;
 using REGSAM = DWORD;
 using LPCWSTR = const WCHAR*;
 
@@ -34,8 +37,10 @@ constexpr DWORD REG_EXPAND_SZ = 2;
 constexpr DWORD REG_BINARY = 3;
 constexpr DWORD REG_MULTI_SZ = 7;
 
+constexpr REGSAM KEY_SET_VALUE = 0x0002;
 constexpr REGSAM KEY_READ = 0x20019;
 constexpr REGSAM KEY_WRITE = 0x20006;
+constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
 
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;

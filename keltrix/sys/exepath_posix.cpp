@@ -16,9 +16,9 @@ bool readLinkInto(const char* link, std::size_t bufferSize, std::string& out)
     return true;
 }
 
-bool executableFileName(std::string& out)
+bool executableFileName(std::string& out, std::size_t bufferSize)
 {
-    return readLinkInto("/proc/self/exe", 1024, out);
+    return readLinkInto("/proc/self/exe", bufferSize, out);
 }
 
 } // namespace keltrix::sys

@@ -1,4 +1,4 @@
-# Compares the names libkeltrix.so exports from its own namespaces with the list in EXPECTED, and checks that it
+# Compares the names libkeltrix.so exports from its own namespaces and the global one with the list in EXPECTED, and checks that it
 # needs no library beyond the C and C++ runtimes.
 # cmake -DLIBRARY=path/libkeltrix.so -DEXPECTED=exports.txt -P check_exports.cmake
 execute_process(COMMAND nm -D -C --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
@@ -21,7 +21,8 @@ foreach(line ${lines})
   # "<address> <type> <name>"
   string(REGEX REPLACE "^[0-9a-fA-F]+ [A-Za-z] " "" name "${line}")
   # Our names have no blank before the parameters; instantiated standard templates show a result type first.
-  if(name MATCHES "^(UtPath|UtStringUtil|keltrix)::[^ (]*\\(")
+  # Functions exported under their plain (unmangled) names show no parameters at all.
+  if(name MATCHES "^(UtPath|UtStringUtil|keltrix|base)::[^ (]*\\(" OR name MATCHES "^[A-Za-z_][A-Za-z0-9_]*(\\(|$)")
     list(APPEND found "${name}")
   endif()
 endforeach()
@@ -49,8 +50,9 @@ if(NOT rc EQUAL 0)
 endif()
 string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
 foreach(entry ${needed})
-  # The sanitizer runtimes of an instrumented build are the only others allowed.
-  if(NOT entry MATCHES "\\[(libstdc\\+\\+|libgcc_s|libc|libm|libpthread|libasan|libubsan)\\.so")
+  # The dynamic loader is part of the C runtime (it serves thread-local data); the sanitizer runtimes of an
+  # instrumented build are the only others allowed.
+  if(NOT entry MATCHES "\\[(libstdc\\+\\+|libgcc_s|libc|libm|libpthread|libasan|libubsan|ld-linux[-a-z0-9_]*)\\.so")
     message(FATAL_ERROR "unexpected dependency: ${entry}")
   endif()
 endforeach()

@@ -1,5 +1,8 @@
 // The exported signatures, checked when this file compiles: a member whose const qualification, parameters or
 // result drift no longer converts to the pointer type listed here.
+#include "keltrix/directoryguards.h"
+#include "keltrix/filehelpers.h"
+#include "keltrix/plainexports.h"
 #include "keltrix/utpath.h"
 #include "keltrix/utstringutil.h"
 
@@ -50,6 +53,85 @@ using SV = std::vector<std::string>;
     KX_MEMBER(UtPath (*)(), GetExePath),
     KX_MEMBER(S (*)(), AppDir),
     KX_MEMBER(S (*)(), AppDirUp));
+
+[[maybe_unused]] const auto fileSystemMembers = std::make_tuple(
+    KX_MEMBER(UtPath::StatType (UtPath::*)(), Stat),
+    KX_MEMBER(bool (UtPath::*)(UtPath::StatData&) const, Stat),
+    KX_MEMBER(bool (UtPath::*)() const, Exists),
+    KX_MEMBER(bool (UtPath::*)() const, IsFile),
+    KX_MEMBER(bool (UtPath::*)() const, IsDirectory),
+    KX_MEMBER(bool (*)(const S&), DirectoryExists),
+    KX_MEMBER(bool (*)(const WS&), DirectoryExists),
+    KX_MEMBER(bool (*)(const S&), FileExists),
+    KX_MEMBER(bool (*)(const WS&), FileExists),
+    KX_MEMBER(bool (UtPath::*)(SV&, SV&) const, ListDir),
+    KX_MEMBER(bool (UtPath::*)(bool) const, Mkdir),
+    KX_MEMBER(bool (UtPath::*)() const, RemoveFile),
+    KX_MEMBER(bool (UtPath::*)() const, RemoveDir),
+    KX_MEMBER(bool (UtPath::*)() const, RemoveTree),
+    KX_MEMBER(bool (UtPath::*)(const S&) const, Rename),
+    KX_MEMBER(bool (UtPath::*)() const, SetWorkingDirectory),
+    KX_MEMBER(UtPath (*)(), WorkingDirectory),
+    KX_MEMBER(UtPath (*)(const S&), GetModulePath),
+    KX_MEMBER(void (UtPath::*)(const UtPath&), MakeFullPath),
+    KX_MEMBER(UtPath (UtPath::*)(), GetRealPath),
+    KX_MEMBER(UtPath (UtPath::*)(const UtPath&), GetRelativePath),
+    KX_MEMBER(bool (UtPath::*)(const UtPath&) const, IsAncestorOf),
+    KX_MEMBER(S (*)(const S&), getAbsolutePath),
+    KX_MEMBER(S (*)(const S&), getCanonicalPath),
+    KX_MEMBER(UtPath (UtPath::*)(const UtPath&), getRelativePath),
+    KX_MEMBER(bool (*)(const S&), isAbsolutePath),
+    KX_MEMBER(bool (UtPath::*)(), isAbsolutePath),
+    KX_MEMBER(bool (*)(const S&), isRelativePath),
+    KX_MEMBER(bool (UtPath::*)(), isRelativePath),
+    KX_MEMBER(S (*)(const S&), getFileDir),
+    KX_MEMBER(S (*)(const S&), removeInvalidFileNameChars),
+    KX_MEMBER(S (UtPath::*)(), fix),
+    KX_MEMBER(S (*)(const S&), fix));
+
+[[maybe_unused]] const auto fileFunctions = std::make_tuple(
+    static_cast<bool (*)(const char*, S&)>(&read_file),
+    static_cast<int (*)(const WS&, char**)>(&read_file_to_buffer),
+    static_cast<int (*)(const WS&, unsigned char**)>(&read_file_to_buffer),
+    static_cast<void (*)(const WS&, const WS&, const WS&)>(&write_file),
+    static_cast<void (*)(const char*, const S&)>(&write_file),
+    static_cast<void (*)(const char*, const S&)>(&append_file),
+    static_cast<unsigned long long (*)(const S&)>(&get_file_size),
+    static_cast<unsigned long long (*)(const WS&)>(&get_file_size),
+    static_cast<long (*)(const char*)>(&get_flie_size),
+    static_cast<long (*)(const wchar_t*)>(&get_flie_size),
+    static_cast<int (*)(const char*, const char*)>(&MsgBox),
+    static_cast<int (*)(const char*)>(&ShowMsg),
+    static_cast<int (*)()>(&TestShowMsg),
+    static_cast<const char* (*)()>(&getAppDir),
+    static_cast<void (*)(const char*)>(&setAppDir),
+    static_cast<bool (*)()>(&isAppDirNullOrWhiteSpace),
+    static_cast<S (*)()>(&getLocalHostName),
+    static_cast<int (*)(const char*, char*)>(&getFileInfoData),
+    static_cast<int (*)(const char*, char*)>(&getTextInfoData),
+    static_cast<void (*)(const char*)>(&ShowAboutDlg),
+    static_cast<void (*)()>(&TestShowAboutDlg));
+
+// The guards: their members and the size of the saved folder, part of the class layout.
+static_assert(std::is_default_constructible_v<base::CUseAppDirectoryAsCurrent>);
+static_assert(std::is_default_constructible_v<base::CUseAppDirectoryAsCurrentOnce>);
+static_assert(std::is_constructible_v<base::CUseSomeDirectoryAsCurrentOnce, const char*>);
+static_assert(!std::is_convertible_v<const char*, base::CUseSomeDirectoryAsCurrentOnce>);
+static_assert(std::is_empty_v<base::CUseAppDirectoryAsCurrent> && std::is_empty_v<base::noncopyable>);
+static_assert(sizeof(base::CUseAppDirectoryAsCurrentOnce) == 256 && sizeof(base::CUseSomeDirectoryAsCurrentOnce) == 256);
+[[maybe_unused]] const auto guardMembers = std::make_tuple(
+    static_cast<base::CUseAppDirectoryAsCurrent& (base::CUseAppDirectoryAsCurrent::*)(
+        const base::CUseAppDirectoryAsCurrent&)>(&base::CUseAppDirectoryAsCurrent::operator=),
+    static_cast<base::CUseAppDirectoryAsCurrentOnce& (base::CUseAppDirectoryAsCurrentOnce::*)(
+        const base::CUseAppDirectoryAsCurrentOnce&)>(&base::CUseAppDirectoryAsCurrentOnce::operator=),
+    static_cast<base::CUseSomeDirectoryAsCurrentOnce& (base::CUseSomeDirectoryAsCurrentOnce::*)(
+        const base::CUseSomeDirectoryAsCurrentOnce&)>(&base::CUseSomeDirectoryAsCurrentOnce::operator=));
+
+// The protected app_dir, seen from a derived class.
+struct AppDirProbe : base::CUseAppDirectoryAsCurrent
+{
+    static constexpr auto member = static_cast<S (base::CUseAppDirectoryAsCurrent::*)()>(&AppDirProbe::app_dir);
+};
 
 static_assert(std::is_default_constructible_v<UtPath>);
 static_assert(std::is_constructible_v<UtPath, const S&>);
@@ -163,6 +245,9 @@ private slots:
         QVERIFY(std::get<2>(searchFunctions)("abc", "c", true, false, false, 0, 0) == 2);
         UtPath path("a");
         QVERIFY((path.*std::get<1>(pathMembers))() == "a");
+        QVERIFY(std::get<29>(fileSystemMembers)("a/b") == "a");
+        char digest[64];
+        QVERIFY(std::get<18>(fileFunctions)("", digest) == 64);
     }
 };
 

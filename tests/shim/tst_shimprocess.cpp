@@ -1,4 +1,5 @@
 #include "shim/shimmarker.h"
+#include "tests/win32emu/fakeprogram.h"
 #include "tests/win32emu/testfiles.h"
 
 #include <QCryptographicHash>
@@ -30,23 +31,6 @@ class TestShimProcess : public QObject {
     QString m_messages;
     QString m_work;    // a working copy, outside the temporary folder
     QString m_temp;    // the client's temporary revisions
-
-    static const char* fakeScript()
-    {
-        return "#!/usr/bin/python3\n"
-               "import json, os, sys\n"
-               "fds = []\n"
-               "for fd in range(1024):\n"
-               "    try:\n"
-               "        os.fstat(fd)\n"
-               "        fds.append(fd)\n"
-               "    except OSError:\n"
-               "        pass\n"
-               "record = os.environ['FAKE_RECORD']\n"
-               "with open(record + '.part', 'w') as f:\n"
-               "    json.dump({'program': sys.argv[0], 'argv': sys.argv[1:], 'cwd': os.getcwd(), 'fds': fds}, f)\n"
-               "os.replace(record + '.part', record)\n";
-    }
 
     QString copiesRoot() const
     {
@@ -82,19 +66,12 @@ class TestShimProcess : public QObject {
 
     QJsonObject takeRecord()
     {
-        if (!QTest::qWaitFor([this] { return QFileInfo::exists(m_record); }, 10000))
-            return QJsonObject();
-        const QJsonObject record = QJsonDocument::fromJson(readFile(m_record)).object();
-        QFile::remove(m_record);
-        return record;
+        return takeFakeRecord(m_record);
     }
 
     static QStringList strings(const QJsonValue& value)
     {
-        QStringList out;
-        for (const QJsonValue& v : value.toArray())
-            out << v.toString();
-        return out;
+        return jsonStrings(value);
     }
 
     void pointTo(const QByteArray& pathFile)
@@ -126,8 +103,7 @@ private slots:
         m_messages = m_root.path() + QStringLiteral("/messages.log");
         QVERIFY(QDir().mkpath(m_install));
         QVERIFY(QDir().mkpath(m_work));
-        writeFile(m_fake, fakeScript());
-        QFile::setPermissions(m_fake, QFile::permissions(m_fake) | QFile::ExeOwner);
+        installFakeProgram(m_fake);
     }
 
     void init()
