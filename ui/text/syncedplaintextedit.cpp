@@ -760,6 +760,15 @@ void SyncedPlainTextEdit::copyLine(int line)
         QApplication::clipboard()->setText(block.text());
 }
 
+void SyncedPlainTextEdit::placeCursor(int position)
+{
+    if (position < 0)
+        return;
+    QTextCursor cursor(document());
+    cursor.setPosition(position);
+    setTextCursor(cursor);
+}
+
 void SyncedPlainTextEdit::cutLine(int line)
 {
     if (isReadOnly() || !document()->findBlockByNumber(line).isValid())
@@ -770,38 +779,20 @@ void SyncedPlainTextEdit::cutLine(int line)
 
 void SyncedPlainTextEdit::deleteLine(int line)
 {
-    if (isReadOnly())
-        return;
-    const int position = vexalo::deleteLine(document(), line);
-    if (position < 0)
-        return;
-    QTextCursor cursor(document());
-    cursor.setPosition(position);
-    setTextCursor(cursor);
+    if (!isReadOnly())
+        placeCursor(vexalo::deleteLine(document(), line));
 }
 
 void SyncedPlainTextEdit::duplicateLine(int line)
 {
-    if (isReadOnly())
-        return;
-    const int position = duplicateLineDown(document(), line);
-    if (position < 0)
-        return;
-    QTextCursor cursor(document());
-    cursor.setPosition(position);
-    setTextCursor(cursor);
+    if (!isReadOnly())
+        placeCursor(duplicateLineDown(document(), line));
 }
 
 void SyncedPlainTextEdit::toggleLineComment(int line)
 {
-    if (isReadOnly())
-        return;
-    const int position = vexalo::toggleLineComment(document(), line);
-    if (position < 0)
-        return;
-    QTextCursor cursor(document());
-    cursor.setPosition(position);
-    setTextCursor(cursor);
+    if (!isReadOnly())
+        placeCursor(vexalo::toggleLineComment(document(), line));
 }
 
 void SyncedPlainTextEdit::goToLine()

@@ -105,6 +105,8 @@ private:
     void paintFindFrame(QPainter& painter);
     void paintWhitespace(QPainter& painter);
     void setHoverLine(int line);
+    // Puts the cursor at a position a line edit returned; nothing for -1.
+    void placeCursor(int position);
     int blockAtViewportY(int y) const;
     // Rebuilds the extra selections when the visible lines have left the window they were built for.
     void followViewport();

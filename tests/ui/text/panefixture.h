@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/diff/diffhunk.h"
 #include "ui/text/syncedplaintextedit.h"
 
 #include <QScrollBar>
@@ -7,6 +8,18 @@
 #include <QtTest>
 
 namespace vexalo::test {
+
+// A run of a diff: left lines [ls, le), right lines [rs, re).
+inline DiffHunk makeRun(int ls, int le, int rs, int re, bool change = true)
+{
+    DiffHunk h;
+    h.leftStart = ls;
+    h.leftEnd = le;
+    h.rightStart = rs;
+    h.rightEnd = re;
+    h.isChange = change;
+    return h;
+}
 
 // Lines "line 0" … "line n-1".
 inline QString numberedLines(int count)

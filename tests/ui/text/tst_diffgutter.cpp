@@ -12,16 +12,6 @@ using namespace vexalo::test;
 
 namespace {
 
-DiffHunk run(int ls, int le, int rs, int re, bool change)
-{
-    DiffHunk h;
-    h.leftStart = ls;
-    h.leftEnd = le;
-    h.rightStart = rs;
-    h.rightEnd = re;
-    h.isChange = change;
-    return h;
-}
 
 // Two panes of 40 lines with a gutter of each side between them, as the text page lays them out.
 struct Page {
@@ -68,7 +58,7 @@ private slots:
     {
         Page page;
         QVERIFY(QTest::qWaitForWindowExposed(&page.window));
-        const QVector<DiffHunk> hunks = {run(0, 3, 0, 3, false), run(3, 5, 3, 6, true), run(5, 40, 6, 40, false)};
+        const QVector<DiffHunk> hunks = {makeRun(0, 3, 0, 3, false), makeRun(3, 5, 3, 6, true), makeRun(5, 40, 6, 40, false)};
         page.gutterLeft->setHunks(hunks);
         page.gutterRight->setHunks(hunks);
         QSignalSpy toRight(page.gutterLeft, &DiffGutter::copyLeftToRight);
@@ -96,7 +86,7 @@ private slots:
     {
         Page page;
         QVERIFY(QTest::qWaitForWindowExposed(&page.window));
-        const QVector<DiffHunk> hunks = {run(0, 2, 0, 3, true), run(2, 40, 3, 40, false)};
+        const QVector<DiffHunk> hunks = {makeRun(0, 2, 0, 3, true), makeRun(2, 40, 3, 40, false)};
         page.gutterLeft->setHunks(hunks);
         const QRect button = page.gutterLeft->copyButtonAt(0);
         QVERIFY(!button.isEmpty());
@@ -121,7 +111,7 @@ private slots:
     {
         Page page;
         QVERIFY(QTest::qWaitForWindowExposed(&page.window));
-        const QVector<DiffHunk> hunks = {run(0, 4, 0, 4, true), run(4, 40, 4, 40, false)};
+        const QVector<DiffHunk> hunks = {makeRun(0, 4, 0, 4, true), makeRun(4, 40, 4, 40, false)};
         page.gutterLeft->setHunks(hunks);
         page.gutterLeft->setCurrentBlock(0);
         const int x = page.gutterLeft->width() / 2;

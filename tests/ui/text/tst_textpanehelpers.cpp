@@ -1,4 +1,5 @@
 #include "tests/ui/support/guitest.h"
+#include "tests/ui/text/panefixture.h"
 #include "ui/text/guttergeometry.h"
 #include "ui/text/hunkindex.h"
 #include "ui/text/lineedits.h"
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 using namespace vexalo;
+using namespace vexalo::test;
 
 namespace {
 
@@ -33,16 +35,6 @@ private:
     int m_scroll;
 };
 
-DiffHunk run(int ls, int le, int rs, int re, bool change = true)
-{
-    DiffHunk h;
-    h.leftStart = ls;
-    h.leftEnd = le;
-    h.rightStart = rs;
-    h.rightEnd = re;
-    h.isChange = change;
-    return h;
-}
 
 QString textOf(QTextDocument& doc)
 {
@@ -57,8 +49,8 @@ private slots:
     void hunkIndex()
     {
         // equal 0-10 | change L10-12 R10-15 | equal L12-20 R15-23 | insertion L20 R23-25 | equal
-        const QVector<DiffHunk> hunks = {run(0, 10, 0, 10, false), run(10, 12, 10, 15), run(12, 20, 15, 23, false),
-                                         run(20, 20, 23, 25), run(20, 30, 25, 35, false)};
+        const QVector<DiffHunk> hunks = {makeRun(0, 10, 0, 10, false), makeRun(10, 12, 10, 15), makeRun(12, 20, 15, 23, false),
+                                         makeRun(20, 20, 23, 25), makeRun(20, 30, 25, 35, false)};
         const HunkIndex index(&hunks);
         QCOMPARE(index.runAt(HunkIndex::Side::Left, 0), 0);
         QCOMPARE(index.runAt(HunkIndex::Side::Left, 11), 1);
@@ -91,7 +83,7 @@ private slots:
         QCOMPARE(copyButtonSide(lineHeight), side);
         if (lineHeight > 0) {
             const FixedPane pane(100, lineHeight);
-            const GutterBand band = gutterBand(run(2, 4, 2, 4), 0, pane, pane);
+            const GutterBand band = gutterBand(makeRun(2, 4, 2, 4), 0, pane, pane);
             const QRect button = copyButtonRect(band, pane, 44, 1000);
             QCOMPARE(button.size(), QSize(side, side));
             QCOMPARE(button.left(), (44 - side) / 2);
@@ -104,7 +96,7 @@ private slots:
         const FixedPane left(50, 20);
         const FixedPane right(50, 10);
         // Pure insertion: both gutters follow the right lines.
-        const DiffHunk insertion = run(5, 5, 7, 9);
+        const DiffHunk insertion = makeRun(5, 5, 7, 9);
         for (int side : {0, 1}) {
             const GutterBand b = gutterBand(insertion, side, left, right);
             QVERIFY(!b.usesLeft);
@@ -112,7 +104,7 @@ private slots:
             QCOMPARE(b.bottom, 90);
         }
         // Pure deletion: both follow the left lines.
-        const DiffHunk deletion = run(3, 6, 4, 4);
+        const DiffHunk deletion = makeRun(3, 6, 4, 4);
         for (int side : {0, 1}) {
             const GutterBand b = gutterBand(deletion, side, left, right);
             QVERIFY(b.usesLeft);
@@ -120,12 +112,12 @@ private slots:
             QCOMPARE(b.bottom, 120);
         }
         // A change: each side its own lines; the other side's empty range sits at its clamped start.
-        const GutterBand l = gutterBand(run(2, 3, 8, 9), 0, left, right);
-        const GutterBand r = gutterBand(run(2, 3, 8, 9), 1, left, right);
+        const GutterBand l = gutterBand(makeRun(2, 3, 8, 9), 0, left, right);
+        const GutterBand r = gutterBand(makeRun(2, 3, 8, 9), 1, left, right);
         QVERIFY(l.usesLeft && !r.usesLeft);
         QCOMPARE(l.top, 40);
         QCOMPARE(r.top, 80);
-        const GutterBand pastEnd = gutterBand(run(60, 60, 0, 1), 1, left, right);
+        const GutterBand pastEnd = gutterBand(makeRun(60, 60, 0, 1), 1, left, right);
         QCOMPARE(pastEnd.top, 0);
     }
 
@@ -149,7 +141,7 @@ private slots:
         QFETCH(int, end);
         QFETCH(int, buttonTop);
         const FixedPane pane(100, 20, scroll);
-        const GutterBand band = gutterBand(run(first, end, first, end), 0, pane, pane);
+        const GutterBand band = gutterBand(makeRun(first, end, first, end), 0, pane, pane);
         const QRect button = copyButtonRect(band, pane, 44, 400);
         if (buttonTop < 0) {
             QVERIFY2(button.isEmpty(), qPrintable(QString::number(button.top())));
@@ -163,9 +155,9 @@ private slots:
     {
         const FixedPane pane(100, 20);
         // Line 10 ends at 220 > gutter height 210: no button.
-        const QRect button = copyButtonRect(gutterBand(run(10, 12, 10, 12), 0, pane, pane), pane, 44, 210);
+        const QRect button = copyButtonRect(gutterBand(makeRun(10, 12, 10, 12), 0, pane, pane), pane, 44, 210);
         QVERIFY(button.isEmpty());
-        QVERIFY(!copyButtonRect(gutterBand(run(9, 12, 9, 12), 0, pane, pane), pane, 44, 210).isEmpty());
+        QVERIFY(!copyButtonRect(gutterBand(makeRun(9, 12, 9, 12), 0, pane, pane), pane, 44, 210).isEmpty());
     }
 
     void miniMapHues_data()
