@@ -45,6 +45,8 @@ QPlainTextEdit* newEditor(QWidget* parent, bool readOnly, const QString& objectN
     if (readOnly)
         editor->setUndoRedoEnabled(false);
     editor->setFont(editorFont());
+    // The look's style sheet gives plain-text editors a size of its own; these keep theirs.
+    editor->setStyleSheet(QStringLiteral("font-size: 14px;"));
     editor->document()->setDefaultFont(editorFont());
     return editor;
 }
