@@ -242,11 +242,11 @@ Please install Microsoft Word or WPS Office.</translation>
     </message>
     <message>
         <source>全部采用我的</source>
-        <translation>Take mine everywhere</translation>
+        <translation>All mine</translation>
     </message>
     <message>
         <source>全部采用对方的</source>
-        <translation>Take theirs everywhere</translation>
+        <translation>All theirs</translation>
     </message>
     <message>
         <source>保存</source>

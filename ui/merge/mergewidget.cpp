@@ -141,6 +141,8 @@ void MergeWidget::buildLayout()
     QPushButton* save = newButton(resultArea, tr("保存"));
     m_statusLabel = new QLabel(tr("准备中…"), resultArea);
     m_statusLabel->setObjectName(QStringLiteral("MergeStatus"));
+    // A long status (errors, a path) is cut off at the edge rather than widening the tab.
+    m_statusLabel->setMinimumWidth(1);
     row->addWidget(prev);
     row->addWidget(next);
     row->addSpacing(8);

@@ -720,6 +720,8 @@ private slots:
         QFETCH(int, theme);
         QFETCH(QString, language);
         const bool fromEnvironment = !qEnvironmentVariableIsEmpty("VX_SCREENSHOTS");
+        if (fromEnvironment && QTest::currentDataTag() != QLatin1String("light-zh"))
+            QSKIP("the look comes from the environment: one screenshot is enough");
         std::unique_ptr<ThemeAndLanguage> look;
         if (!fromEnvironment)
             look = std::make_unique<ThemeAndLanguage>(TestTheme(theme), language);
@@ -739,6 +741,7 @@ private slots:
         QVERIFY(w);
         w->goNextConflict();
         w->applyTheirs();
+        QCOMPARE(w->width(), 1200);  // the button row and the status fit
         saveScreenshot(w, QStringLiteral("merge"));
     }
 };
