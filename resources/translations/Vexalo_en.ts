@@ -318,4 +318,127 @@ Please install Microsoft Word or WPS Office.</translation>
         <translation>No</translation>
     </message>
 </context>
+<context>
+    <name>vexalo::MergeWidget</name>
+    <message>
+        <source>无法打开文件：%1</source>
+        <translation>Cannot open file: %1</translation>
+    </message>
+    <message>
+        <source>不支持的编码：%1</source>
+        <translation>Unsupported encoding: %1</translation>
+    </message>
+    <message>
+        <source>无法写入文件：%1</source>
+        <translation>Cannot write file: %1</translation>
+    </message>
+    <message>
+        <source>没有冲突，已自动合并</source>
+        <translation>No conflicts, merged automatically</translation>
+    </message>
+    <message>
+        <source>冲突 %1 处，未选择 %2 处</source>
+        <translation>%1 conflicts, %2 not chosen</translation>
+    </message>
+    <message>
+        <source>（当前第 %1 处）</source>
+        <translation> (current: no. %1)</translation>
+    </message>
+    <message>
+        <source>我的 (mine)</source>
+        <translation>Mine</translation>
+    </message>
+    <message>
+        <source>对方 (theirs)</source>
+        <translation>Theirs</translation>
+    </message>
+    <message>
+        <source>我的 (mine)：%1</source>
+        <translation>Mine: %1</translation>
+    </message>
+    <message>
+        <source>对方 (theirs)：%1</source>
+        <translation>Theirs: %1</translation>
+    </message>
+    <message>
+        <source>上一处冲突</source>
+        <translation>Previous conflict</translation>
+    </message>
+    <message>
+        <source>上一处冲突 (Ctrl+P)</source>
+        <translation>Previous conflict (Ctrl+P)</translation>
+    </message>
+    <message>
+        <source>下一处冲突</source>
+        <translation>Next conflict</translation>
+    </message>
+    <message>
+        <source>下一处冲突 (Ctrl+N)</source>
+        <translation>Next conflict (Ctrl+N)</translation>
+    </message>
+    <message>
+        <source>采用我的</source>
+        <translation>Take mine</translation>
+    </message>
+    <message>
+        <source>采用对方的</source>
+        <translation>Take theirs</translation>
+    </message>
+    <message>
+        <source>全部采用我的</source>
+        <translation>All mine</translation>
+    </message>
+    <message>
+        <source>全部采用对方的</source>
+        <translation>All theirs</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>准备中…</source>
+        <translation>Preparing…</translation>
+    </message>
+    <message>
+        <source>合并结果未保存</source>
+        <translation>Merge result not saved</translation>
+    </message>
+    <message>
+        <source>合并结果尚未保存，是否保存？</source>
+        <translation>The merge result has not been saved. Save it?</translation>
+    </message>
+    <message>
+        <source>不保存</source>
+        <translation>Don't save</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>保存合并结果</source>
+        <translation>Save merge result</translation>
+    </message>
+    <message>
+        <source>仍有 %1 处冲突没有选择采用哪一侧，仍要保存吗？</source>
+        <translation>%1 conflicts still have no side chosen. Save anyway?</translation>
+    </message>
+    <message>
+        <source>所有文件 (*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source>“我的”文件按 %1 读取时未能原样还原（自第 %2 个字节起），按这种编码保存的结果会与原来的字节不同。仍要保存吗？</source>
+        <translation>“Mine” could not be read back exactly as %1 (from byte %2 on), so the result saved in this encoding will not match its original bytes. Save anyway?</translation>
+    </message>
+    <message>
+        <source>已保存：%1</source>
+        <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>当前没有可处理的冲突</source>
+        <translation>There is no conflict to handle</translation>
+    </message>
+</context>
 </TS>
