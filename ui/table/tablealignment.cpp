@@ -7,14 +7,10 @@
 
 namespace vexalo {
 
-namespace {
-
-QString cellAt(const QStringList& row, int column)
+QString tableCell(const QStringList& row, int column)
 {
-    return column < row.size() ? row.at(column) : QString();
+    return column >= 0 && column < row.size() ? row.at(column) : QString();
 }
-
-} // namespace
 
 bool tableCellsEqual(const QString& a, const QString& b, bool ignoreWhitespace, bool ignoreCase)
 {
@@ -29,7 +25,7 @@ bool tableCellsEqual(const QString& a, const QString& b, bool ignoreWhitespace, 
 
 QString tableRowKey(const QStringList& row, int column, bool ignoreCase)
 {
-    const QString key = cellAt(row, column).trimmed();
+    const QString key = tableCell(row, column).trimmed();
     return ignoreCase ? key.toLower() : key;
 }
 
@@ -48,7 +44,7 @@ TableRowPair makeTableRowPair(const TableRows& left, int leftIndex, const TableR
     pair.rowDiffers = pair.leftOnly || pair.rightOnly;
     pair.cellDiffers.fill(false, columnCount);
     for (int c = 0; c < columnCount; ++c) {
-        if (!tableCellsEqual(cellAt(pair.leftCells, c), cellAt(pair.rightCells, c), options.ignoreWhitespace,
+        if (!tableCellsEqual(tableCell(pair.leftCells, c), tableCell(pair.rightCells, c), options.ignoreWhitespace,
                              options.ignoreCase)) {
             pair.cellDiffers[c] = true;
             pair.rowDiffers = true;
@@ -82,7 +78,7 @@ TableAlignment alignTables(const TableRows& left, const TableRows& right, const 
         }
         result.headerDiffers.fill(false, columns);
         for (int c = 0; c < columns; ++c) {
-            const bool differs = !tableCellsEqual(result.headers.at(c), cellAt(rightHeader, c),
+            const bool differs = !tableCellsEqual(result.headers.at(c), tableCell(rightHeader, c),
                                                   options.ignoreWhitespace, options.ignoreCase);
             result.headerDiffers[c] = differs;
             result.anyHeaderDiffers = result.anyHeaderDiffers || differs;

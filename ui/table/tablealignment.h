@@ -40,6 +40,8 @@ struct TableAlignment {
     bool anyHeaderDiffers = false;
 };
 
+// The cell of row in column, or an empty text where the row is shorter.
+QString tableCell(const QStringList& row, int column);
 // Two cells are equal under the options: trimmed when ignoring white space, lower-cased when ignoring case.
 bool tableCellsEqual(const QString& a, const QString& b, bool ignoreWhitespace, bool ignoreCase);
 // The key of a row: its trimmed cell in column (empty when missing), lower-cased when ignoring case.

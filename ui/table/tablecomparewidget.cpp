@@ -33,16 +33,17 @@ constexpr int sizedRows = 300;
 const char summaryStyle[] = "padding: 2px 4px;";
 const char failedSummaryStyle[] = "padding: 2px 4px; color:#C62828;";
 
-QString cellAt(const QStringList& row, int column)
-{
-    return column >= 0 && column < row.size() ? row.at(column) : QString();
-}
-
 QPushButton* button(const QString& text, int minimumWidth, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
     b->setMinimumWidth(minimumWidth);
     return b;
+}
+
+// The palette's mid colour is unreadable on the dark background: the cell line uses the muted text colour.
+void setCellInfoColor(QLabel* label)
+{
+    label->setStyleSheet(QStringLiteral("padding: 2px 4px; color: %1;").arg(mutedTextColor().name()));
 }
 
 void setUpView(QTableView* view, const char* name)
@@ -188,7 +189,7 @@ void TableCompareWidget::buildUi()
     m_cellInfoLabel = new QLabel(this);
     m_cellInfoLabel->setObjectName(QStringLiteral("cellInfoLabel"));
     m_cellInfoLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_cellInfoLabel->setStyleSheet(QStringLiteral("padding: 2px 4px; color: palette(mid);"));
+    setCellInfoColor(m_cellInfoLabel);
     statusRow->addWidget(m_summaryLabel, 1);
     statusRow->addWidget(m_cellInfoLabel);
     layout->addLayout(statusRow);
@@ -544,7 +545,7 @@ void TableCompareWidget::updateCellInfo(int row, int column)
     const QString name = column < m_alignment.headers.size() ? m_alignment.headers.at(column)
                                                               : QString::number(column + 1);
     QString text = tr("列「%1」  左: %2   右: %3")
-                       .arg(name, cellAt(pair->leftCells, column), cellAt(pair->rightCells, column));
+                       .arg(name, tableCell(pair->leftCells, column), tableCell(pair->rightCells, column));
     if (pair->leftOnly)
         text += tr("   （仅左侧存在）");
     else if (pair->rightOnly)
@@ -574,8 +575,8 @@ void TableCompareWidget::refreshDetail()
         labels << QString::number(labels.size() + 1);
     m_detailTable->setHorizontalHeaderLabels(labels);
     for (int c = 0; c < n; ++c) {
-        auto* left = new QTableWidgetItem(cellAt(pair->leftCells, c));
-        auto* right = new QTableWidgetItem(cellAt(pair->rightCells, c));
+        auto* left = new QTableWidgetItem(tableCell(pair->leftCells, c));
+        auto* right = new QTableWidgetItem(tableCell(pair->rightCells, c));
         left->setFlags(Qt::ItemIsEnabled);
         right->setFlags(Qt::ItemIsEnabled);
         if (pair->leftOnly) {
@@ -628,6 +629,7 @@ void TableCompareWidget::refreshColors()
     m_rightView->viewport()->update();
     m_leftView->horizontalHeader()->viewport()->update();
     m_rightView->horizontalHeader()->viewport()->update();
+    setCellInfoColor(m_cellInfoLabel);
     refreshDetail();
 }
 

@@ -6,15 +6,6 @@
 
 namespace vexalo {
 
-namespace {
-
-QString cellAt(const QStringList& row, int column)
-{
-    return column < row.size() ? row.at(column) : QString();
-}
-
-} // namespace
-
 TableDiffModel::TableDiffModel(QObject* parent, bool isLeft) : QAbstractTableModel(parent), m_isLeft(isLeft) {}
 
 void TableDiffModel::setRows(const QVector<TableRowPair>& pairs, const QVector<int>& visibleRows,
@@ -62,10 +53,10 @@ QVariant TableDiffModel::data(const QModelIndex& index, int role) const
     const bool ownOnly = m_isLeft ? pair->leftOnly : pair->rightOnly;
     switch (role) {
     case Qt::DisplayRole:
-        return cellAt(m_isLeft ? pair->leftCells : pair->rightCells, c);
+        return tableCell(m_isLeft ? pair->leftCells : pair->rightCells, c);
     case Qt::ToolTipRole:
         if (differs)
-            return tr("左：%1\n右：%2").arg(cellAt(pair->leftCells, c), cellAt(pair->rightCells, c));
+            return tr("左：%1\n右：%2").arg(tableCell(pair->leftCells, c), tableCell(pair->rightCells, c));
         return QVariant();
     case Qt::BackgroundRole:
         if (differs)
