@@ -441,4 +441,208 @@ Please install Microsoft Word or WPS Office.</translation>
         <translation>There is no conflict to handle</translation>
     </message>
 </context>
+<context>
+    <name>vexalo::TableCompareWidget</name>
+    <message>
+        <source>按行序对齐</source>
+        <translation>按行序对齐</translation>
+    </message>
+    <message>
+        <source>（空列名）</source>
+        <translation>（空列名）</translation>
+    </message>
+    <message>
+        <source>左侧表格路径</source>
+        <translation>左侧表格路径</translation>
+    </message>
+    <message>
+        <source>右侧表格路径</source>
+        <translation>右侧表格路径</translation>
+    </message>
+    <message>
+        <source>浏览...</source>
+        <translation>浏览...</translation>
+    </message>
+    <message>
+        <source>⇄</source>
+        <translation>⇄</translation>
+    </message>
+    <message>
+        <source>交换左右</source>
+        <translation>交换左右</translation>
+    </message>
+    <message>
+        <source>重新对比</source>
+        <translation>重新对比</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>逗号 ,</source>
+        <translation>逗号 ,</translation>
+    </message>
+    <message>
+        <source>分号 ;</source>
+        <translation>分号 ;</translation>
+    </message>
+    <message>
+        <source>制表符 Tab</source>
+        <translation>制表符 Tab</translation>
+    </message>
+    <message>
+        <source>竖线 |</source>
+        <translation>竖线 |</translation>
+    </message>
+    <message>
+        <source>首行为标题</source>
+        <translation>首行为标题</translation>
+    </message>
+    <message>
+        <source>把第一行作为列标题，并可用主键列对齐数据行</source>
+        <translation>把第一行作为列标题，并可用主键列对齐数据行</translation>
+    </message>
+    <message>
+        <source>按主键列对齐：两侧行顺序不同也能正确匹配</source>
+        <translation>按主键列对齐：两侧行顺序不同也能正确匹配</translation>
+    </message>
+    <message>
+        <source>仅显示不同</source>
+        <translation>仅显示不同</translation>
+    </message>
+    <message>
+        <source>忽略首尾空白</source>
+        <translation>忽略首尾空白</translation>
+    </message>
+    <message>
+        <source>忽略大小写</source>
+        <translation>忽略大小写</translation>
+    </message>
+    <message>
+        <source>选择 Excel 工作表（两侧使用相同序号）</source>
+        <translation>选择 Excel 工作表（两侧使用相同序号）</translation>
+    </message>
+    <message>
+        <source>重新加载</source>
+        <translation>重新加载</translation>
+    </message>
+    <message>
+        <source>分隔符:</source>
+        <translation>分隔符:</translation>
+    </message>
+    <message>
+        <source>对齐:</source>
+        <translation>对齐:</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>当前行的左右对照：左行在上、右行在下，不同单元格高亮</source>
+        <translation>当前行的左右对照：左行在上、右行在下，不同单元格高亮</translation>
+    </message>
+    <message>
+        <source>左侧：%1</source>
+        <translation>左侧：%1</translation>
+    </message>
+    <message>
+        <source>右侧：%1</source>
+        <translation>右侧：%1</translation>
+    </message>
+    <message>
+        <source>按主键列「%1」对齐</source>
+        <translation>按主键列「%1」对齐</translation>
+    </message>
+    <message>
+        <source>%1 · 左 %2 行 / 右 %3 行 · 不同 %4 行 · 不同单元格 %5 个</source>
+        <translation>%1 · 左 %2 行 / 右 %3 行 · 不同 %4 行 · 不同单元格 %5 个</translation>
+    </message>
+    <message>
+        <source> · 仅显示 %1 行</source>
+        <translation> · 仅显示 %1 行</translation>
+    </message>
+    <message>
+        <source> · 表头有差异</source>
+        <translation> · 表头有差异</translation>
+    </message>
+    <message>
+        <source>表格比较</source>
+        <translation>表格比较</translation>
+    </message>
+    <message>
+        <source>请填写左右两侧的表格文件。</source>
+        <translation>请填写左右两侧的表格文件。</translation>
+    </message>
+    <message>
+        <source>路径无效</source>
+        <translation>路径无效</translation>
+    </message>
+    <message>
+        <source>左侧文件不存在：
+%1</source>
+        <translation>左侧文件不存在：
+%1</translation>
+    </message>
+    <message>
+        <source>右侧文件不存在：
+%1</source>
+        <translation>右侧文件不存在：
+%1</translation>
+    </message>
+    <message>
+        <source>选择左侧表格</source>
+        <translation>选择左侧表格</translation>
+    </message>
+    <message>
+        <source>选择右侧表格</source>
+        <translation>选择右侧表格</translation>
+    </message>
+    <message>
+        <source>列「%1」  左: %2   右: %3</source>
+        <translation>列「%1」  左: %2   右: %3</translation>
+    </message>
+    <message>
+        <source>   （仅左侧存在）</source>
+        <translation>   （仅左侧存在）</translation>
+    </message>
+    <message>
+        <source>   （仅右侧存在）</source>
+        <translation>   （仅右侧存在）</translation>
+    </message>
+    <message>
+        <source>已经是最后一处差异</source>
+        <translation>已经是最后一处差异</translation>
+    </message>
+    <message>
+        <source>已经是第一处差异</source>
+        <translation>已经是第一处差异</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::TableDiffModel</name>
+    <message>
+        <source>左：%1
+右：%2</source>
+        <translation>左：%1
+右：%2</translation>
+    </message>
+    <message>
+        <source>两侧表头名称不同</source>
+        <translation>两侧表头名称不同</translation>
+    </message>
+    <message>
+        <source>此行仅在左侧存在</source>
+        <translation>此行仅在左侧存在</translation>
+    </message>
+    <message>
+        <source>此行仅在右侧存在</source>
+        <translation>此行仅在右侧存在</translation>
+    </message>
+</context>
 </TS>
