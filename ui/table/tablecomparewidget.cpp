@@ -4,6 +4,7 @@
 #include "ui/common/prompts.h"
 #include "ui/table/tablecolumnsizing.h"
 #include "ui/table/tablediffmodel.h"
+#include "ui/table/tableheaderview.h"
 #include "ui/theme/theme.h"
 
 #include <QAbstractItemView>
@@ -49,6 +50,7 @@ void setCellInfoColor(QLabel* label)
 void setUpView(QTableView* view, const char* name)
 {
     view->setObjectName(QLatin1String(name));
+    view->setHorizontalHeader(new TableHeaderView(Qt::Horizontal, view));
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectItems);
