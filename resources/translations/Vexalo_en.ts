@@ -174,4 +174,19 @@ Please install Microsoft Word or WPS Office.</translation>
         <translation>No</translation>
     </message>
 </context>
+<context>
+    <name>vexalo::ShellOps</name>
+    <message>
+        <source>文件不存在：%1</source>
+        <translation>File does not exist: %1</translation>
+    </message>
+    <message>
+        <source>无法移动到回收站：%1</source>
+        <translation>Cannot move to the recycle bin: %1</translation>
+    </message>
+    <message>
+        <source>文件被移到了回收站以外的位置：%1</source>
+        <translation>The file was moved outside the recycle bin: %1</translation>
+    </message>
+</context>
 </TS>
