@@ -11,11 +11,6 @@
 namespace vexalo {
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("vexalo::ShellOps", text);
-}
-
 // Removes what a move into <folder>/files/<name> left besides the file: <folder>/info/<name>.trashinfo
 // and the two folders when they are empty.
 void forgetMisplacedTrash(const QString& where)
@@ -47,7 +42,7 @@ public:
         const QFileInfo info(path);
         if (path.isEmpty() || (!info.exists() && !info.isSymLink())) {
             if (error)
-                *error = tr("文件不存在：%1").arg(path);
+                *error = QCoreApplication::translate("vexalo::ShellOps", "文件不存在：%1").arg(path);
             return false;
         }
         // Without the data-home folder the trash cannot be set up there, and the move would land in
@@ -58,7 +53,7 @@ public:
         QString where;
         if (!QFile::moveToTrash(path, &where)) {
             if (error)
-                *error = tr("无法移动到回收站：%1").arg(path);
+                *error = QCoreApplication::translate("vexalo::ShellOps", "无法移动到回收站：%1").arg(path);
             return false;
         }
         if (isInTrashFiles(where))
@@ -68,8 +63,8 @@ public:
         if (restored)
             forgetMisplacedTrash(where);
         if (error) {
-            *error = restored ? tr("无法移动到回收站：%1").arg(path)
-                              : tr("文件被移到了回收站以外的位置：%1").arg(where);
+            *error = restored ? QCoreApplication::translate("vexalo::ShellOps", "无法移动到回收站：%1").arg(path)
+                              : QCoreApplication::translate("vexalo::ShellOps", "文件被移到了回收站以外的位置：%1").arg(where);
         }
         return false;
     }

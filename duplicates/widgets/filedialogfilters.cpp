@@ -6,8 +6,6 @@
 namespace vexalo::dupdetect {
 namespace {
 
-const char* const kContext = "vexalo::dupdetect::FileDialogFilters";
-
 // "name (*.a *.b);;全部文件类型 (*)"
 QString withAllFiles(const QString& name, const QStringList& suffixes)
 {
@@ -15,14 +13,14 @@ QString withAllFiles(const QString& name, const QStringList& suffixes)
     for (const QString& s : suffixes)
         patterns << QStringLiteral("*.") + s;
     return name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QStringLiteral(");;")
-        + QCoreApplication::translate(kContext, "全部文件类型") + QStringLiteral(" (*)");
+        + QCoreApplication::translate("vexalo::dupdetect::FileDialogFilters", "全部文件类型") + QStringLiteral(" (*)");
 }
 
 } // namespace
 
 QString inputFilesFilter()
 {
-    return withAllFiles(QCoreApplication::translate(kContext, "qzm文本或图像文件"),
+    return withAllFiles(QCoreApplication::translate("vexalo::dupdetect::FileDialogFilters", "qzm文本或图像文件"),
                         {QStringLiteral("qzm"), QStringLiteral("txt"), QStringLiteral("png"), QStringLiteral("jpg"),
                          QStringLiteral("jpeg"), QStringLiteral("jpe"), QStringLiteral("jfif"), QStringLiteral("bmp"),
                          QStringLiteral("gif"), QStringLiteral("tif"), QStringLiteral("tiff"),
@@ -31,13 +29,14 @@ QString inputFilesFilter()
 
 QString textReportFilter()
 {
-    return withAllFiles(QCoreApplication::translate(kContext, "文本文件"),
+    return withAllFiles(QCoreApplication::translate("vexalo::dupdetect::FileDialogFilters", "文本文件"),
                         {QStringLiteral("txt"), QStringLiteral("qzm")});
 }
 
 QString configFileFilter()
 {
-    return withAllFiles(QCoreApplication::translate(kContext, "查重配置文件"), {QStringLiteral("dupcfg")});
+    return withAllFiles(QCoreApplication::translate("vexalo::dupdetect::FileDialogFilters", "查重配置文件"),
+                        {QStringLiteral("dupcfg")});
 }
 
 } // namespace vexalo::dupdetect

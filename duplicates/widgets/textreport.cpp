@@ -7,9 +7,9 @@ namespace vexalo::dupdetect {
 
 QString textPairReport(const QVector<DuplicateTextPair>& pairs)
 {
-    const char* const context = "vexalo::dupdetect::DuplicateTextResultViewer";
-    const QString similarity = QCoreApplication::translate(context, " — 相似度:");
-    const QString line = QCoreApplication::translate(context, ": 行");
+    const QString similarity =
+        QCoreApplication::translate("vexalo::dupdetect::DuplicateTextResultViewer", " — 相似度:");
+    const QString line = QCoreApplication::translate("vexalo::dupdetect::DuplicateTextResultViewer", ": 行");
     const QString crlf = QStringLiteral("\r\n");
     const QString rule = QString(59, QChar(0x2014));
     QString text;

@@ -26,16 +26,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("左侧文件列表");
 
-QString okText()
-{
-    return QCoreApplication::translate("vexalo::Prompts", "确定");
-}
-
-QString cancelText()
-{
-    return QCoreApplication::translate("vexalo::Prompts", "取消");
-}
-
 QAction* actionOf(DuplicateFileListPanel* panel, const char* text)
 {
     for (QAction* a : panel->findChild<QToolBar*>()->actions()) {
@@ -152,9 +142,9 @@ private slots:
                                     << no << no;
         QTest::newRow("remove nothing selected")
             << QByteArray("移除文件项") << QList<int>{} << no << no << abc << 1 << no << no;
-        QTest::newRow("clear, OK") << QByteArray("清除文件") << QList<int>{} << no << okText() << QStringList() << 1
+        QTest::newRow("clear, OK") << QByteArray("清除文件") << QList<int>{} << no << okButtonText() << QStringList() << 1
                                    << no << "提示|是否清空左侧文件列表?";
-        QTest::newRow("clear, cancel") << QByteArray("清除文件") << QList<int>{1} << no << cancelText() << abc << 0
+        QTest::newRow("clear, cancel") << QByteArray("清除文件") << QList<int>{1} << no << cancelButtonText() << abc << 0
                                        << no << "提示|是否清空左侧文件列表?";
         QTest::newRow("copy bottom-up") << QByteArray("拷贝文件项") << QList<int>{2, 0} << "old" << no << abc << 0
                                         << "a\r\nc\r\n" << no;
@@ -201,7 +191,8 @@ private slots:
 
         ScriptedPrompts prompts;
         if (!box.isEmpty())
-            prompts.answer(box.section(QLatin1Char('|'), 0, 0), box.section(QLatin1Char('|'), 1), answer.isEmpty() ? okText() : answer);
+            prompts.answer(box.section(QLatin1Char('|'), 0, 0), box.section(QLatin1Char('|'), 1),
+                           answer.isEmpty() ? okButtonText() : answer);
         const bool folderCommand = command == "添加目录";
         if (answer == QLatin1String("files"))
             prompts.answerFiles(QStringLiteral("选择文件"), {"z.txt", "y.docx", "x.PNG", "w"});

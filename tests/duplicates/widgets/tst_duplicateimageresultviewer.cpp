@@ -24,16 +24,6 @@ using namespace vexalo::test;
 
 namespace {
 
-QString okText()
-{
-    return QCoreApplication::translate("vexalo::Prompts", "确定");
-}
-
-QString cancelText()
-{
-    return QCoreApplication::translate("vexalo::Prompts", "取消");
-}
-
 // A width x height picture in one colour, with a darker band so that it is not plain.
 QString savePicture(FixtureFolder& dir, const QString& name, int width, int height, QColor colour,
                     const char* format = "PNG")
@@ -147,8 +137,9 @@ private slots:
                 }
             }
         }
-        QVERIFY2(qAbs(left - 52) <= 1 && qAbs(right - 247) <= 1, qPrintable(QStringLiteral("x %1-%2").arg(left).arg(right)));
-        QVERIFY2(qAbs(top - 2) <= 1 && qAbs(bottom - 197) <= 1, qPrintable(QStringLiteral("y %1-%2").arg(top).arg(bottom)));
+        const QString box = QStringLiteral("x %1-%2, y %3-%4").arg(left).arg(right).arg(top).arg(bottom);
+        QVERIFY2(qAbs(left - 52) <= 1 && qAbs(right - 247) <= 1, qPrintable(box));
+        QVERIFY2(qAbs(top - 2) <= 1 && qAbs(bottom - 197) <= 1, qPrintable(box));
         QCOMPARE(QColor(shot.pixel(0, 0)), QColor(160, 160, 160));
         QCOMPARE(QColor(shot.pixel(299, 199)), QColor(160, 160, 160));
         QCOMPARE(QColor(shot.pixel(30, 100)), QColor(Qt::white));
@@ -344,9 +335,9 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("trashWorks");
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("OK, moved") << okText() << true << true;
-        QTest::newRow("OK, move fails") << okText() << false << false;
-        QTest::newRow("Cancel") << cancelText() << true << false;
+        QTest::newRow("OK, moved") << okButtonText() << true << true;
+        QTest::newRow("OK, move fails") << okButtonText() << false << false;
+        QTest::newRow("Cancel") << cancelButtonText() << true << false;
     }
     void deleteSide()
     {
@@ -366,15 +357,15 @@ private slots:
 
         ScriptedPrompts prompts;
         prompts.answer(QStringLiteral("警告"), QStringLiteral("移动 [") + big + QStringLiteral("] 到回收站?"), answer);
-        if (answer == okText() && !trashWorks)
-            prompts.answer(QStringLiteral("警告"), QStringLiteral("移动到回收站失败：") + big, okText());
+        if (answer == okButtonText() && !trashWorks)
+            prompts.answer(QStringLiteral("警告"), QStringLiteral("移动到回收站失败：") + big, okButtonText());
         QTest::mouseClick(l.remove, Qt::LeftButton);
 
         const PromptRecord& asked = prompts.records().first();
-        QCOMPARE(asked.buttons, (QStringList{okText(), cancelText()}));
+        QCOMPARE(asked.buttons, (QStringList{okButtonText(), cancelButtonText()}));
         QCOMPARE(asked.defaultButton, 1);
-        QCOMPARE(fake.trashed(), answer == okText() ? QStringList{big} : QStringList());
-        QCOMPARE(prompts.records().size(), answer == okText() && !trashWorks ? 2 : 1);
+        QCOMPARE(fake.trashed(), answer == okButtonText() ? QStringList{big} : QStringList());
+        QCOMPARE(prompts.records().size(), answer == okButtonText() && !trashWorks ? 2 : 1);
         QCOMPARE(l.caption->text(), deleted ? QStringLiteral("已删除") : big);
         QCOMPARE(l.size->text(), deleted ? QString() : QStringLiteral("40*40"));
         QCOMPARE(l.open->isEnabled(), !deleted);
@@ -398,7 +389,7 @@ private slots:
         auto* preview = viewer.findChild<DuplicateImagePairPreview*>();
         auto* list = viewer.findChild<QListWidget*>();
         ScriptedPrompts prompts;
-        prompts.answer(QStringLiteral("警告"), a, okText());
+        prompts.answer(QStringLiteral("警告"), a, okButtonText());
         QTest::mouseClick(sideOf(preview, 0).remove, Qt::LeftButton);
         QCOMPARE(sideOf(preview, 0).caption->text(), QStringLiteral("已删除"));
         QVERIFY(!QFileInfo::exists(a));

@@ -140,6 +140,13 @@ class TestDuplicateTextResultViewer : public QObject {
         return nullptr;
     }
     QList<QDialog*> previews() const { return m_viewer->findChildren<QDialog*>(); }
+    // A right click over the table.
+    void requestTableMenu()
+    {
+        const QPoint at(20, 20);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, table()->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(table()->viewport(), &event);
+    }
     void clickHeader(int section)
     {
         QHeaderView* header = table()->horizontalHeader();
@@ -233,7 +240,7 @@ private slots:
         UrlRecorder urls;
         ScriptedPrompts prompts;
         if (outcome == QLatin1String("box"))
-            prompts.answer(QStringLiteral("提示"), QStringLiteral("文件不存在：") + path, QCoreApplication::translate("vexalo::Prompts", "确定"));
+            prompts.answer(QStringLiteral("提示"), QStringLiteral("文件不存在：") + path, okButtonText());
         QTest::mouseClick(button("定位&R"), Qt::LeftButton);
 
         QCOMPARE(urls.paths(), outcome == QLatin1String("url") ? QStringList{path} : QStringList());
@@ -292,8 +299,7 @@ private slots:
         ScriptedPrompts prompts;
         prompts.answerFiles(QStringLiteral("保存结果"), {target});
         chooseInNextMenu(QStringLiteral("保存结果"));
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(20, 20), table()->viewport()->mapToGlobal({20, 20}));
-        QCoreApplication::sendEvent(table()->viewport(), &menuEvent);
+        requestTableMenu();
 
         QCOMPARE(prompts.records().size(), 1);
         const PromptRecord& asked = prompts.records().first();
@@ -325,10 +331,9 @@ private slots:
             out.put(name, "old bytes");
         ScriptedPrompts prompts;
         prompts.answerFiles(QStringLiteral("保存结果"), {target});
-        prompts.answer(QStringLiteral("提示"), QStringLiteral("保存文件失败：") + target, QCoreApplication::translate("vexalo::Prompts", "确定"));
+        prompts.answer(QStringLiteral("提示"), QStringLiteral("保存文件失败：") + target, okButtonText());
         chooseInNextMenu(QStringLiteral("保存结果"));
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), table()->viewport()->mapToGlobal({5, 5}));
-        QCoreApplication::sendEvent(table()->viewport(), &menuEvent);
+        requestTableMenu();
         QCOMPARE(prompts.records().size(), 2);
         QCOMPARE(readAll(target), old ? QByteArray("old bytes") : QByteArray("<missing>"));
         QCOMPARE(QDir(out.path(QString())).entryList(QDir::Files).size(), old ? 1 : 0);
@@ -340,8 +345,7 @@ private slots:
         ScriptedPrompts prompts;
         prompts.cancel(QStringLiteral("保存结果"));
         chooseInNextMenu(QStringLiteral("保存结果"));
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), table()->viewport()->mapToGlobal({5, 5}));
-        QCoreApplication::sendEvent(table()->viewport(), &menuEvent);
+        requestTableMenu();
         QCOMPARE(prompts.records().size(), 1);
         QCOMPARE(prompts.records().first().directory, QStringLiteral("当前文件图文查重_0项.txt"));
     }
