@@ -147,9 +147,19 @@ void DuplicateTextResultViewer::setResults(const QVector<DuplicateTextPair>& pai
     fillTable();
 }
 
+void DuplicateTextResultViewer::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_textColumnUnsized) {
+        m_textColumnUnsized = false;
+        m_table->setColumnWidth(0, m_table->width() / 2);
+    }
+}
+
 void DuplicateTextResultViewer::fillTable()
 {
     m_table->setColumnWidth(0, m_table->width() / 2);
+    m_textColumnUnsized = !m_table->isVisible();
     const int rows = m_pairs.size();
     {
         // One pass without repaints or signals; the first pair is shown once at the end.

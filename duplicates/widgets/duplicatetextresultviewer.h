@@ -22,6 +22,9 @@ public:
     // Shows the pairs in the order given, no column sorted.
     void setResults(const QVector<DuplicateTextPair>& pairs);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void fillTable();
     void sortByColumn(int column);
@@ -41,6 +44,8 @@ private:
     QPushButton* m_locateRight = nullptr;
     QVector<DuplicateTextPair> m_pairs;
     bool m_descending[4] = {false, false, false, false};
+    // The text column was sized while the table had no width of its own yet.
+    bool m_textColumnUnsized = false;
 };
 
 } // namespace vexalo::dupdetect

@@ -121,7 +121,9 @@ private slots:
         QCOMPARE(panel->paths(), QStringList());
         QCOMPARE(titleOf(panel), kTitle + QStringLiteral(" 0"));
         QCOMPARE(changed.count(), 2);
-        saveScreenshot(panel, QStringLiteral("empty"));
+        panel->setPaths({"/home/u/文档/第一章.qzm", "/home/u/文档/第二章.txt", "/home/u/图片/封面.png"});
+        listOf(panel)->item(1)->setSelected(true);
+        saveScreenshot(panel, QStringLiteral("three-entries"));
     }
 
     // Each toolbar command on the entries a, b, c: what stays listed, how often listChanged came,

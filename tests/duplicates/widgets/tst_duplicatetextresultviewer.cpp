@@ -184,6 +184,9 @@ private slots:
         QCOMPARE(pane(0)->toPlainText(), QStringLiteral("第9行 欲穷千里目，更上一层楼。"));
         QCOMPARE(button("定位&R")->toolTip(), m_fileB + QStringLiteral(" 行:36"));
         QCOMPARE(table()->editTriggers(), QAbstractItemView::NoEditTriggers);
+        // Filled before it was shown, the text column still takes half the table.
+        QCOMPARE(table()->columnWidth(0), table()->width() / 2);
+        QVERIFY(table()->width() > 300);
     }
 
     // Header clicks: ascending, then descending, per column; a new fill starts unsorted again.
