@@ -25,6 +25,8 @@ DuplicateImageResultViewer::DuplicateImageResultViewer(QWidget* parent) : QDialo
     columnLayout->setContentsMargins(17, 12, 0, 8);
     m_list = new QListWidget(column);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every entry is one short line: the list need not measure each of them.
+    m_list->setUniformItemSizes(true);
     columnLayout->addWidget(m_list);
     layout->addWidget(column);
 
