@@ -1,4 +1,5 @@
 #include "platform/shellops.h"
+#include "tests/core/testfiles.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -41,18 +42,6 @@ private:
     QByteArray m_oldData;
     QString m_oldCwd;
 };
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 class Recording : public ShellOps {
 public:
@@ -111,13 +100,13 @@ private slots:
         const QString dataHome = box.filePath(QStringLiteral("not/yet/data"));
         QVERIFY(QDir(box.path()).mkpath(QStringLiteral("cwd")));
         const QString file = box.filePath(QStringLiteral("a.txt"));
-        QVERIFY(writeFile(file, "alpha"));
+        testfiles::put(file, "alpha");
         TrashScene scene(dataHome, box.filePath(QStringLiteral("cwd")));
 
         QString error;
         QVERIFY2(moveToTrash(file, &error), qPrintable(error));
         QVERIFY(!QFileInfo::exists(file));
-        QCOMPARE(readFile(dataHome + QStringLiteral("/Trash/files/a.txt")), QByteArray("alpha"));
+        QCOMPARE(testfiles::get(dataHome + QStringLiteral("/Trash/files/a.txt")), QByteArray("alpha"));
         QVERIFY(QFileInfo::exists(dataHome + QStringLiteral("/Trash/info/a.txt.trashinfo")));
         QCOMPARE(QDir(box.filePath(QStringLiteral("cwd"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());
@@ -129,17 +118,17 @@ private slots:
     {
         QTemporaryDir box;
         QVERIFY(box.isValid());
-        QVERIFY(writeFile(box.filePath(QStringLiteral("blocker")), "x"));
+        testfiles::put(box.filePath(QStringLiteral("blocker")), "x");
         QVERIFY(QDir(box.path()).mkpath(QStringLiteral("cwd")));
         const QString file = box.filePath(QStringLiteral("b.txt"));
-        QVERIFY(writeFile(file, "beta"));
+        testfiles::put(file, "beta");
         TrashScene scene(box.filePath(QStringLiteral("blocker/data")), box.filePath(QStringLiteral("cwd")));
 
         QString error;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("trash directory")));
         QVERIFY(!moveToTrash(file, &error));
         QVERIFY(!error.isEmpty());
-        QCOMPARE(readFile(file), QByteArray("beta"));
+        QCOMPARE(testfiles::get(file), QByteArray("beta"));
         QCOMPARE(QDir(box.filePath(QStringLiteral("cwd"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());
     }
@@ -170,7 +159,7 @@ private slots:
         QFETCH(QString, opened);
         QTemporaryDir box;
         QVERIFY(QDir(box.path()).mkpath(QStringLiteral("sub")));
-        QVERIFY(writeFile(box.filePath(QStringLiteral("sub/a.png")), "png"));
+        testfiles::put(box.filePath(QStringLiteral("sub/a.png")), "png");
         OpenedUrls urls;
         const QString path = entry.isEmpty() ? QString() : box.filePath(entry);
         QCOMPARE(selectInFileManager(path), !opened.isEmpty());

@@ -1,4 +1,5 @@
 #include "duplicates/widgets/duplicatetextresultviewer.h"
+#include "tests/core/testfiles.h"
 #include "tests/ui/support/guitest.h"
 #include "tests/ui/support/scriptedprompts.h"
 #include "tests/ui/support/urlrecorder.h"
@@ -97,12 +98,6 @@ void chooseInNextMenu(const QString& text)
         QTest::keyClick(menu, Qt::Key_Return);
     });
     poll->start(5);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 } // namespace
@@ -309,7 +304,7 @@ private slots:
         QCOMPARE(asked.kind, PromptKind::SaveFile);
         QCOMPARE(asked.directory, QStringLiteral("当前文件图文查重_12项.txt"));
         QCOMPARE(asked.filter, QStringLiteral("文本文件 (*.txt *.qzm);;全部文件类型 (*)"));
-        const QByteArray saved = readAll(target);
+        const QByteArray saved = testfiles::get(target);
         QVERIFY(saved.startsWith("\xEF\xBB\xBF#1 \xE2\x80\x94 "));
         QCOMPARE(saved.count("\r\n"), 12 * 6);
         Q_UNUSED(viewer);
@@ -338,7 +333,7 @@ private slots:
         chooseInNextMenu(QStringLiteral("保存结果"));
         requestTableMenu();
         QCOMPARE(prompts.records().size(), 2);
-        QCOMPARE(readAll(target), old ? QByteArray("old bytes") : QByteArray("<missing>"));
+        QCOMPARE(testfiles::get(target), old ? QByteArray("old bytes") : QByteArray("<missing>"));
         QCOMPARE(QDir(out.path(QString())).entryList(QDir::Files).size(), old ? 1 : 0);
     }
 

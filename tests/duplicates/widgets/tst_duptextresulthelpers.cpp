@@ -6,6 +6,7 @@
 #include "duplicates/widgets/previewline.h"
 #include "duplicates/widgets/textpaircolumns.h"
 #include "duplicates/widgets/textreport.h"
+#include "tests/core/testfiles.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -39,12 +40,6 @@ QStringList names(const QVector<DuplicateTextPair>& pairs)
 int sign(int v)
 {
     return (v > 0) - (v < 0);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 } // namespace
@@ -163,7 +158,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("report.txt"));
         QVERIFY(writeTextFile(path, text));
-        QCOMPARE(readAll(path), readAll(QStringLiteral(VEXALO_TEST_DATA_DIR "/report-two-pairs.txt")));
+        QCOMPARE(testfiles::get(path), testfiles::get(QStringLiteral(VEXALO_TEST_DATA_DIR "/report-two-pairs.txt")));
         QCOMPARE(textPairReport({}), QString());
     }
 
