@@ -52,9 +52,11 @@ public:
             previewTargetBlock(m_text->document()->blockCount(), line));
         if (!block.isValid())
             return;
+        // Without line wrapping the block is one line. The plain text view runs a full-width mark
+        // across the pane only when it is given as a position: as a selection up to the end of the
+        // block it would stop where the text does.
         QTextEdit::ExtraSelection highlight;
         highlight.cursor = QTextCursor(block);
-        highlight.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         highlight.format.setBackground(QColor(255, 235, 150));
         // Dark text, so that the line stays readable on the light yellow in the dark look too.
         highlight.format.setForeground(QColor(0, 0, 0));

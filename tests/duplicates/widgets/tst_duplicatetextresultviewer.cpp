@@ -257,12 +257,19 @@ private slots:
         const QList<QTextEdit::ExtraSelection> marks = text->extraSelections();
         QCOMPARE(marks.size(), 1);
         const QTextBlock block = text->document()->findBlockByNumber(outcome.mid(6).toInt());
-        QCOMPARE(marks.first().cursor.selectionStart(), block.position());
-        QCOMPARE(marks.first().cursor.selectionEnd(), block.position() + block.length() - 1);
+        QCOMPARE(marks.first().cursor.position(), block.position());
+        QVERIFY(!marks.first().cursor.hasSelection());
         QVERIFY(marks.first().format.property(QTextFormat::FullWidthSelection).toBool());
         QCOMPARE(marks.first().format.background().color(), QColor(255, 235, 150));
         QCOMPARE(text->textCursor().position(), block.position());
         QVERIFY(!text->textCursor().hasSelection());
+        // The mark runs across the whole width of the pane, past the end of the text.
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        const QRect marked = text->cursorRect(text->textCursor());
+        const QImage shot = text->viewport()->grab().toImage();
+        const int y = marked.center().y();
+        QCOMPARE(QColor(shot.pixel(shot.width() - 3, y)), QColor(255, 235, 150));
+        QCOMPARE(QColor(shot.pixel(shot.width() / 2, y)), QColor(255, 235, 150));
         Q_UNUSED(viewer);
     }
 
