@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the GUI test programs (build/tests/ui) under Xvfb in the light and the dark theme, in Chinese
+# Runs the GUI test programs (build/tests/ui, build/tests/duplicates/widgets) under Xvfb in the light and the dark theme, in Chinese
 # and in English. Every screenshot they save lands as a PNG in the output folder:
 #   <program>-<test>[-<data tag>]-<name>-<theme>-<language>.png
 # Usage: scripts/screenshots.sh [output folder]   (default: build/screenshots)
@@ -9,7 +9,11 @@ build=${VEXALO_BUILD_DIR:-$root/build}
 
 if [ "${1:-}" = "--under-xvfb" ]; then
   out=$2
-  mapfile -t programs < <(find "$build/tests/ui" -type f -name 'tst_*' -perm -u+x | sort)
+  folders=()
+  for f in "$build/tests/ui" "$build/tests/duplicates/widgets"; do
+    [ -d "$f" ] && folders+=("$f")
+  done
+  mapfile -t programs < <(find "${folders[@]}" -type f -name 'tst_*' -perm -u+x | sort)
   status=0
   for theme in light dark; do
     for lang in zh_CN en; do

@@ -151,6 +151,14 @@ Please install Microsoft Word or WPS Office.</translation>
         <source>Vexalo</source>
         <translation>Vexalo</translation>
     </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>文件不存在：%1</source>
+        <translation>文件不存在：%1</translation>
+    </message>
 </context>
 <context>
     <name>vexalo::MainWindow</name>
@@ -316,6 +324,228 @@ Please install Microsoft Word or WPS Office.</translation>
     <message>
         <source>否</source>
         <translation>No</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::ShellOps</name>
+    <message>
+        <source>文件不存在：%1</source>
+        <translation>File does not exist: %1</translation>
+    </message>
+    <message>
+        <source>无法移动到回收站：%1</source>
+        <translation>Cannot move to the recycle bin: %1</translation>
+    </message>
+    <message>
+        <source>文件被移到了回收站以外的位置：%1</source>
+        <translation>The file was moved outside the recycle bin: %1</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::dupdetect::DuplicateFileListPanel</name>
+    <message>
+        <source>添加目录</source>
+        <translation>添加目录</translation>
+    </message>
+    <message>
+        <source>添加文件</source>
+        <translation>添加文件</translation>
+    </message>
+    <message>
+        <source>移除文件项</source>
+        <translation>移除文件项</translation>
+    </message>
+    <message>
+        <source>清除文件</source>
+        <translation>清除文件</translation>
+    </message>
+    <message>
+        <source>拷贝文件项</source>
+        <translation>拷贝文件项</translation>
+    </message>
+    <message>
+        <source>剪切文件项</source>
+        <translation>剪切文件项</translation>
+    </message>
+    <message>
+        <source>粘贴文件项</source>
+        <translation>粘贴文件项</translation>
+    </message>
+    <message>
+        <source>选择目录</source>
+        <translation>选择目录</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>选择文件</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>是否清空%1?</source>
+        <translation>是否清空%1?</translation>
+    </message>
+    <message>
+        <source>没有从%1 拷贝内容</source>
+        <translation>没有从%1 拷贝内容</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::dupdetect::DuplicateImagePairPreview</name>
+    <message>
+        <source>打开</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>定位&amp;L</source>
+        <translation>定位&amp;L</translation>
+    </message>
+    <message>
+        <source>定位&amp;R</source>
+        <translation>定位&amp;R</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>图片 1</source>
+        <translation>图片 1</translation>
+    </message>
+    <message>
+        <source>图片 2</source>
+        <translation>图片 2</translation>
+    </message>
+    <message>
+        <source>已删除</source>
+        <translation>已删除</translation>
+    </message>
+    <message>
+        <source>打开:</source>
+        <translation>打开:</translation>
+    </message>
+    <message>
+        <source>定位:</source>
+        <translation>定位:</translation>
+    </message>
+    <message>
+        <source>删除:</source>
+        <translation>删除:</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>移动 [%1] 到回收站?</source>
+        <translation>移动 [%1] 到回收站?</translation>
+    </message>
+    <message>
+        <source>移动到回收站失败：%1</source>
+        <translation>移动到回收站失败：%1</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::dupdetect::DuplicateImageResultViewer</name>
+    <message>
+        <source>重复图像</source>
+        <translation>重复图像</translation>
+    </message>
+    <message>
+        <source>重复图像文件 </source>
+        <translation>重复图像文件 </translation>
+    </message>
+    <message>
+        <source>结果 </source>
+        <translation>结果 </translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::dupdetect::DuplicateTextResultViewer</name>
+    <message>
+        <source>重复文本</source>
+        <translation>重复文本</translation>
+    </message>
+    <message>
+        <source>文本</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <source>相似度</source>
+        <translation>相似度</translation>
+    </message>
+    <message>
+        <source>位置1</source>
+        <translation>位置1</translation>
+    </message>
+    <message>
+        <source>位置2</source>
+        <translation>位置2</translation>
+    </message>
+    <message>
+        <source>定位&amp;L</source>
+        <translation>定位&amp;L</translation>
+    </message>
+    <message>
+        <source>定位&amp;R</source>
+        <translation>定位&amp;R</translation>
+    </message>
+    <message>
+        <source>当前文件图文查重:</source>
+        <translation>当前文件图文查重:</translation>
+    </message>
+    <message>
+        <source>项</source>
+        <translation>项</translation>
+    </message>
+    <message>
+        <source> 行:</source>
+        <translation> 行:</translation>
+    </message>
+    <message>
+        <source>保存结果</source>
+        <translation>保存结果</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>保存文件失败：%1</source>
+        <translation>保存文件失败：%1</translation>
+    </message>
+    <message>
+        <source> — 相似度:</source>
+        <translation> — 相似度:</translation>
+    </message>
+    <message>
+        <source>: 行</source>
+        <translation>: 行</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::dupdetect::FileDialogFilters</name>
+    <message>
+        <source>全部文件类型</source>
+        <translation>全部文件类型</translation>
+    </message>
+    <message>
+        <source>qzm文本或图像文件</source>
+        <translation>qzm文本或图像文件</translation>
+    </message>
+    <message>
+        <source>文本文件</source>
+        <translation>文本文件</translation>
+    </message>
+    <message>
+        <source>查重配置文件</source>
+        <translation>查重配置文件</translation>
     </message>
 </context>
 <context>

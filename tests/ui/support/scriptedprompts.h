@@ -2,12 +2,23 @@
 
 #include "ui/common/prompts.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
 
 namespace vexalo::test {
+
+// The texts of the OK and Cancel buttons of a box, in the language in force.
+inline QString okButtonText()
+{
+    return QCoreApplication::translate("vexalo::Prompts", "确定");
+}
+inline QString cancelButtonText()
+{
+    return QCoreApplication::translate("vexalo::Prompts", "取消");
+}
 
 enum class PromptKind { Message, Integer, Text, OpenFile, OpenFiles, SaveFile, Directory };
 
