@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kColumns = 7;
 constexpr int kKeyColumn = 7;
+// The last column a change is announced for: the key column is not counted, and a row's key
+// never changes while the row lives.
+constexpr int kLastColumn = kColumns - 1;
 
 bool leftColumn(int column)
 {
@@ -87,7 +90,8 @@ QModelIndex FolderCompareModel::indexOf(const FolderNode* node, int column) cons
 
 QModelIndex FolderCompareModel::index(int row, int column, const QModelIndex& parent) const
 {
-    const FolderNode* p = parent.isValid() ? nodeOf(parent) : m_tree.root();
+    // Children hang below column 0 only, as tree views ask for them.
+    const FolderNode* p = !parent.isValid() ? m_tree.root() : parent.column() == 0 ? nodeOf(parent) : nullptr;
     if (!p || row < 0 || column < 0 || row >= p->visible.size())
         return QModelIndex();
     return createIndex(row, column, p->visible[row]);
@@ -103,7 +107,7 @@ QModelIndex FolderCompareModel::parent(const QModelIndex& index) const
 
 int FolderCompareModel::rowCount(const QModelIndex& parent) const
 {
-    const FolderNode* p = parent.isValid() ? nodeOf(parent) : m_tree.root();
+    const FolderNode* p = !parent.isValid() ? m_tree.root() : parent.column() == 0 ? nodeOf(parent) : nullptr;
     return p ? p->visible.size() : 0;
 }
 
@@ -270,7 +274,7 @@ QModelIndex FolderCompareModel::replaceSubtree(const QString& path, CompareResul
             }
         }
         changed();
-        emit dataChanged(index(0, 0, nodeIndex), index(n - 1, kKeyColumn, nodeIndex));
+        emit dataChanged(index(0, 0, nodeIndex), index(n - 1, kLastColumn, nodeIndex));
     } else if (n == 0) {
         node->status = fresh.status;
         node->errorMessage = fresh.errorMessage;
@@ -284,7 +288,7 @@ QModelIndex FolderCompareModel::replaceSubtree(const QString& path, CompareResul
     } else {
         return resetWith(std::move(fresh.children));
     }
-    emit dataChanged(nodeIndex, nodeIndex.sibling(nodeIndex.row(), kKeyColumn));
+    emit dataChanged(nodeIndex, nodeIndex.sibling(nodeIndex.row(), kLastColumn));
     applyAncestorChanges(m_tree.ancestorRollUp(path), true);
     return nodeIndex;
 }
@@ -297,7 +301,7 @@ void FolderCompareModel::applyAncestorChanges(const QVector<QPair<FolderNode*, D
         if (signal) {
             const QModelIndex at = indexOf(change.first, 0);
             if (at.isValid())
-                emit dataChanged(at, at.sibling(at.row(), kKeyColumn));
+                emit dataChanged(at, at.sibling(at.row(), kLastColumn));
         }
     }
 }
@@ -424,7 +428,7 @@ void FolderCompareModel::refreshRows(const QModelIndex& parent, const FolderNode
     const int n = node->visible.size();
     if (n == 0)
         return;
-    emit dataChanged(index(0, 0, parent), index(n - 1, kKeyColumn, parent), {});
+    emit dataChanged(index(0, 0, parent), index(n - 1, kLastColumn, parent), {});
     for (int row = 0; row < n; ++row) {
         if (!node->visible[row]->visible.isEmpty())
             refreshRows(index(row, 0, parent), node->visible[row]);
