@@ -264,6 +264,8 @@ void FolderCompareWidget::buildStatusRow(QVBoxLayout* layout)
     progressBar->setFormat(QStringLiteral("%v / %m"));
     progressBar->hide();
     summaryLabel = new QLabel(tr("等待对比..."), this);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    summaryLabel->setObjectName(QStringLiteral("summaryLabel"));
     row->addWidget(statusLabel);
     row->addStretch();
     row->addWidget(progressBar);
