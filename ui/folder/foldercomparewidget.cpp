@@ -423,6 +423,17 @@ void FolderCompareWidget::runPending()
         startCompare();
 }
 
+// A listing or full comparison may start: nothing runs and both roots are set. It then starts a
+// new generation with nothing compared.
+bool FolderCompareWidget::admitRequest()
+{
+    if (busy || refuseEmptyRoots())
+        return false;
+    ++generation;
+    hasCompared = false;
+    return true;
+}
+
 bool FolderCompareWidget::refuseEmptyRoots()
 {
     if (!leftPath.isEmpty() && !rightPath.isEmpty())
@@ -471,12 +482,8 @@ void FolderCompareWidget::hideBarWhenIdle()
 
 void FolderCompareWidget::startListing()
 {
-    if (busy)
+    if (!admitRequest())
         return;
-    if (refuseEmptyRoots())
-        return;
-    ++generation;
-    hasCompared = false;
     setBusy(true);
     model.clear();
     statusLabel->setText(tr("正在读取目录内容..."));
@@ -507,12 +514,8 @@ void FolderCompareWidget::onListingFinished(int requestGeneration, FolderRequest
 
 void FolderCompareWidget::startCompare()
 {
-    if (busy)
+    if (!admitRequest())
         return;
-    if (refuseEmptyRoots())
-        return;
-    ++generation;
-    hasCompared = false;
     statusLabel->setText(tr("正在对比..."));
     showBusyBar();
     setBusy(true);

@@ -104,6 +104,7 @@ private:
     QString browseForPath(const QString& title, const QString& currentText);
     FolderRequest configureEngine();
     bool refuseEmptyRoots();
+    bool admitRequest();
     void rootsChanged(Pending next);
     void runPending();
     void onListingFinished(int requestGeneration, FolderRequest request, CompareResult result);
