@@ -44,22 +44,6 @@ void countNodes(const CompareResult& node, Counts& counts)
     }
 }
 
-// Patterns separated by ';'; a pattern that begins with '!' excludes, any other includes.
-FileFilter filterFromPatterns(const QStringList& args)
-{
-    QStringList include;
-    QStringList exclude;
-    const QStringList parts = args.join(QLatin1Char(';')).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
-        const QString p = part.trimmed();
-        if (p.startsWith(QLatin1Char('!')))
-            exclude << p.mid(1);
-        else
-            include << p;
-    }
-    return FileFilter(include, exclude);
-}
-
 // An empty text when the path is an existing folder, else why it cannot be synchronised.
 QString folderProblem(const QString& path)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace vexalo {
 
 // Status of a compared pair; the numbers are fixed (sync custom actions are keyed by them).
@@ -15,5 +17,8 @@ enum DiffStatus : int {
     Filtered = 8,
     NotCompared = 9,
 };
+
+// The status as the views and reports name it ("相同", "不同", ...).
+QString diffStatusText(DiffStatus status);
 
 } // namespace vexalo

@@ -105,4 +105,19 @@ QRegularExpression FileFilter::wildcardToRegex(const QString& pattern)
     return QRegularExpression(rx, QRegularExpression::CaseInsensitiveOption);
 }
 
+FileFilter filterFromPatterns(const QStringList& patterns)
+{
+    QStringList include;
+    QStringList exclude;
+    const QStringList parts = patterns.join(QLatin1Char(';')).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        const QString p = part.trimmed();
+        if (p.startsWith(QLatin1Char('!')))
+            exclude << p.mid(1);
+        else
+            include << p;
+    }
+    return FileFilter(include, exclude);
+}
+
 } // namespace vexalo

@@ -37,6 +37,10 @@ private:
     QVector<Compiled> m_compiledExclude;
 };
 
+// A filter from patterns separated by ';' (empty parts skipped, each part trimmed): a pattern that
+// begins with '!' excludes what follows it, any other includes.
+FileFilter filterFromPatterns(const QStringList& patterns);
+
 } // namespace vexalo
 
 Q_DECLARE_METATYPE(vexalo::FileFilter)

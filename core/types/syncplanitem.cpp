@@ -2,7 +2,7 @@
 
 namespace vexalo {
 
-QString SyncPlanItem::statusText() const
+QString diffStatusText(DiffStatus status)
 {
     switch (static_cast<int>(status)) {
     case Same: return QStringLiteral("相同");
@@ -17,6 +17,11 @@ QString SyncPlanItem::statusText() const
     case NotCompared: return QStringLiteral("未比较");
     }
     return QString();
+}
+
+QString SyncPlanItem::statusText() const
+{
+    return diffStatusText(status);
 }
 
 QString SyncPlanItem::actionText() const

@@ -875,4 +875,448 @@ Please install Microsoft Word or WPS Office.</translation>
         <translation>此行仅在右侧存在</translation>
     </message>
 </context>
+<context>
+    <name>vexalo::FolderCompareModel</name>
+    <message>
+        <source>左侧名称</source>
+        <translation>Left name</translation>
+    </message>
+    <message>
+        <source>大小</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>修改时间</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>右侧名称</source>
+        <translation>Right name</translation>
+    </message>
+    <message>
+        <source>（缺失）</source>
+        <translation>(missing)</translation>
+    </message>
+    <message>
+        <source>状态: %1
+</source>
+        <translation>Status: %1
+</translation>
+    </message>
+    <message>
+        <source>左侧: %1
+</source>
+        <translation>Left: %1
+</translation>
+    </message>
+    <message>
+        <source>右侧: %1</source>
+        <translation>Right: %1</translation>
+    </message>
+    <message>
+        <source>相同</source>
+        <translation>Same</translation>
+    </message>
+    <message>
+        <source>内容相同（仅时间/属性不同）</source>
+        <translation>Same content (only time/attributes differ)</translation>
+    </message>
+    <message>
+        <source>约等于（仅注释不同）</source>
+        <translation>Similar (only comments differ)</translation>
+    </message>
+    <message>
+        <source>不同</source>
+        <translation>Different</translation>
+    </message>
+    <message>
+        <source>仅左侧</source>
+        <translation>Left only</translation>
+    </message>
+    <message>
+        <source>仅右侧</source>
+        <translation>Right only</translation>
+    </message>
+    <message>
+        <source>仅基础</source>
+        <translation>Base only</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>已过滤</source>
+        <translation>Filtered</translation>
+    </message>
+    <message>
+        <source>未比较</source>
+        <translation>Not compared</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::FolderCompareWidget</name>
+    <message>
+        <source>拖入目录到这里...</source>
+        <translation>Drop a folder here...</translation>
+    </message>
+    <message>
+        <source>左侧路径 - 可输入或点击浏览</source>
+        <translation>Left path - type or browse</translation>
+    </message>
+    <message>
+        <source>左侧路径 - 回车开始对比</source>
+        <translation>Left path - press Enter to compare</translation>
+    </message>
+    <message>
+        <source>右侧路径 - 可输入或点击浏览</source>
+        <translation>Right path - type or browse</translation>
+    </message>
+    <message>
+        <source>右侧路径 - 回车开始对比</source>
+        <translation>Right path - press Enter to compare</translation>
+    </message>
+    <message>
+        <source>浏览...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>选择左侧路径</source>
+        <translation>Choose left path</translation>
+    </message>
+    <message>
+        <source>选择右侧路径</source>
+        <translation>Choose right path</translation>
+    </message>
+    <message>
+        <source>交换左右</source>
+        <translation>Swap left and right</translation>
+    </message>
+    <message>
+        <source>重新对比</source>
+        <translation>Compare again</translation>
+    </message>
+    <message>
+        <source>准则:</source>
+        <translation>Criterion:</translation>
+    </message>
+    <message>
+        <source>时间+大小</source>
+        <translation>Time + size</translation>
+    </message>
+    <message>
+        <source>CRC</source>
+        <translation>CRC</translation>
+    </message>
+    <message>
+        <source>二进制</source>
+        <translation>Binary</translation>
+    </message>
+    <message>
+        <source>规则</source>
+        <translation>Rules</translation>
+    </message>
+    <message>
+        <source>过滤器 (*.js;*.ts;!node_modules)</source>
+        <translation>Filter (*.js;*.ts;!node_modules)</translation>
+    </message>
+    <message>
+        <source>显示:</source>
+        <translation>Show:</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>不同的</source>
+        <translation>Different</translation>
+    </message>
+    <message>
+        <source>相同的</source>
+        <translation>Same</translation>
+    </message>
+    <message>
+        <source>左侧更新的</source>
+        <translation>Left newer</translation>
+    </message>
+    <message>
+        <source>右侧更新的</source>
+        <translation>Right newer</translation>
+    </message>
+    <message>
+        <source>不同且左侧更新的</source>
+        <translation>Different and left newer</translation>
+    </message>
+    <message>
+        <source>不同且右侧更新的</source>
+        <translation>Different and right newer</translation>
+    </message>
+    <message>
+        <source>过滤列表中显示的内容</source>
+        <translation>Filter what the list shows</translation>
+    </message>
+    <message>
+        <source>搜索:</source>
+        <translation>Search:</translation>
+    </message>
+    <message>
+        <source>文件名 / 目录名</source>
+        <translation>File name / folder name</translation>
+    </message>
+    <message>
+        <source>输入后高亮匹配的名称，回车定位下一个，Shift+回车上一个</source>
+        <translation>Highlights matching names; Enter goes to the next, Shift+Enter to the previous</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>上一个匹配 (Shift+回车)</source>
+        <translation>Previous match (Shift+Enter)</translation>
+    </message>
+    <message>
+        <source>下一个匹配 (回车)</source>
+        <translation>Next match (Enter)</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>选中列表中的全部项目（Ctrl+A）</source>
+        <translation>Select every item of the list (Ctrl+A)</translation>
+    </message>
+    <message>
+        <source>▶ 开始比较</source>
+        <translation>▶ Start comparison</translation>
+    </message>
+    <message>
+        <source>尚未对比目录时先对比目录；已有结果时对选中文件做内容比较（不看时间戳），
+未选中时比较全部
+快捷键 F9</source>
+        <translation>Compares the folders when they have not been compared; with a result, compares the selected files by content (time stamps ignored),
+all of them when nothing is selected
+Shortcut F9</translation>
+    </message>
+    <message>
+        <source>→ 复制到右</source>
+        <translation>→ Copy to right</translation>
+    </message>
+    <message>
+        <source>把选中项复制到右侧（Ctrl+R）</source>
+        <translation>Copy the selection to the right (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>← 复制到左</source>
+        <translation>← Copy to left</translation>
+    </message>
+    <message>
+        <source>把选中项复制到左侧（Ctrl+L）</source>
+        <translation>Copy the selection to the left (Ctrl+L)</translation>
+    </message>
+    <message>
+        <source>✕ 删除左</source>
+        <translation>✕ Delete left</translation>
+    </message>
+    <message>
+        <source>✕ 删除右</source>
+        <translation>✕ Delete right</translation>
+    </message>
+    <message>
+        <source>就绪</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>等待对比...</source>
+        <translation>Waiting for comparison...</translation>
+    </message>
+    <message>
+        <source>开始比较（选中项）	F9</source>
+        <translation>Start comparison (selected)	F9</translation>
+    </message>
+    <message>
+        <source>打开对比</source>
+        <translation>Open comparison</translation>
+    </message>
+    <message>
+        <source>打开对比（新标签页）</source>
+        <translation>Open comparison (new tab)</translation>
+    </message>
+    <message>
+        <source>在左侧路径打开</source>
+        <translation>Open in left path</translation>
+    </message>
+    <message>
+        <source>在右侧路径打开</source>
+        <translation>Open in right path</translation>
+    </message>
+    <message>
+        <source>打开所在目录（定位到资源管理器）</source>
+        <translation>Open containing folder (show in file manager)</translation>
+    </message>
+    <message>
+        <source>重命名（左侧）…</source>
+        <translation>Rename (left)…</translation>
+    </message>
+    <message>
+        <source>重命名（右侧）…</source>
+        <translation>Rename (right)…</translation>
+    </message>
+    <message>
+        <source>复制路径</source>
+        <translation>Copy path</translation>
+    </message>
+    <message>
+        <source>复制到剪贴板</source>
+        <translation>Copy to clipboard</translation>
+    </message>
+    <message>
+        <source>文件名（左侧）</source>
+        <translation>File name (left)</translation>
+    </message>
+    <message>
+        <source>文件名（右侧）</source>
+        <translation>File name (right)</translation>
+    </message>
+    <message>
+        <source>相对路径</source>
+        <translation>Relative path</translation>
+    </message>
+    <message>
+        <source>完整路径（左侧）</source>
+        <translation>Full path (left)</translation>
+    </message>
+    <message>
+        <source>完整路径（右侧）</source>
+        <translation>Full path (right)</translation>
+    </message>
+    <message>
+        <source>复制到右侧	Ctrl+R</source>
+        <translation>Copy to right	Ctrl+R</translation>
+    </message>
+    <message>
+        <source>复制到左侧	Ctrl+L</source>
+        <translation>Copy to left	Ctrl+L</translation>
+    </message>
+    <message>
+        <source>移动到右侧	Ctrl+Shift+R</source>
+        <translation>Move to right	Ctrl+Shift+R</translation>
+    </message>
+    <message>
+        <source>移动到左侧	Ctrl+Shift+L</source>
+        <translation>Move to left	Ctrl+Shift+L</translation>
+    </message>
+    <message>
+        <source>删除左侧</source>
+        <translation>Delete left</translation>
+    </message>
+    <message>
+        <source>删除右侧</source>
+        <translation>Delete right</translation>
+    </message>
+    <message>
+        <source>删除左右两侧</source>
+        <translation>Delete on both sides</translation>
+    </message>
+    <message>
+        <source>导出补丁...</source>
+        <translation>Export patch...</translation>
+    </message>
+    <message>
+        <source>应用补丁...</source>
+        <translation>Apply patch...</translation>
+    </message>
+    <message>
+        <source>请填写左右两侧路径</source>
+        <translation>Please fill in both paths</translation>
+    </message>
+    <message>
+        <source>路径无效</source>
+        <translation>Invalid path</translation>
+    </message>
+    <message>
+        <source>左侧路径不存在：
+%1</source>
+        <translation>The left path does not exist:
+%1</translation>
+    </message>
+    <message>
+        <source>右侧路径不存在：
+%1</source>
+        <translation>The right path does not exist:
+%1</translation>
+    </message>
+    <message>
+        <source>类型不匹配</source>
+        <translation>Type mismatch</translation>
+    </message>
+    <message>
+        <source>目录只能与目录比较，文件只能与文件比较。
+
+左侧：%1
+右侧：%2</source>
+        <translation>Folders compare only with folders, files only with files.
+
+Left: %1
+Right: %2</translation>
+    </message>
+    <message>
+        <source>正在读取目录内容...</source>
+        <translation>Reading folder contents...</translation>
+    </message>
+    <message>
+        <source>已显示目录内容 — 点击「开始比较」进行对比</source>
+        <translation>Folder contents shown — click "Start comparison" to compare</translation>
+    </message>
+    <message>
+        <source>正在对比...</source>
+        <translation>Comparing...</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>正在比较选中的 %1 项...</source>
+        <translation>Comparing %1 selected items...</translation>
+    </message>
+    <message>
+        <source>已比较选中的 %1 项</source>
+        <translation>Compared %1 selected items</translation>
+    </message>
+    <message>
+        <source>没有可比较的文件</source>
+        <translation>No files to compare</translation>
+    </message>
+    <message>
+        <source>正在后台比较 %1 个文件的内容...</source>
+        <translation>Comparing the contents of %1 files in the background...</translation>
+    </message>
+    <message>
+        <source>已比较 %1 个文件的内容</source>
+        <translation>Compared the contents of %1 files</translation>
+    </message>
+    <message>
+        <source>目录列表字号：%1 px（Ctrl+滚轮调整，8–30）</source>
+        <translation>Folder list font size: %1 px (Ctrl+wheel adjusts, 8–30)</translation>
+    </message>
+    <message>
+        <source>总计: %1 | 未比较: %2</source>
+        <translation>Total: %1 | Not compared: %2</translation>
+    </message>
+    <message>
+        <source>总计: %1 | 相同: %2 | 不同: %3 | 仅左: %4 | 仅右: %5 | 错误: %6</source>
+        <translation>Total: %1 | Same: %2 | Different: %3 | Left only: %4 | Right only: %5 | Errors: %6</translation>
+    </message>
+    <message>
+        <source> | 未比较: %1</source>
+        <translation> | Not compared: %1</translation>
+    </message>
+</context>
 </TS>

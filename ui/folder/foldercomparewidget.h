@@ -1,0 +1,158 @@
+#pragma once
+
+#include "core/foldercompare/foldercompareengine.h"
+#include "ui/folder/foldercomparemodel.h"
+#include "ui/folder/folderrequest.h"
+#include "ui/folder/folderselection.h"
+
+#include <QModelIndex>
+#include <QSet>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QTreeView;
+class QVBoxLayout;
+
+namespace vexalo {
+
+// The page of one folder comparison: the two roots, the tree of compared entries and the controls
+// that list, compare and filter it. Background work holds copies of what it reads; a result that
+// comes back for other roots, or after the page is gone, is dropped.
+class FolderCompareWidget : public QWidget {
+    Q_OBJECT
+public:
+    FolderCompareWidget(const QString& leftDir, const QString& rightDir, QWidget* parent = nullptr);
+    ~FolderCompareWidget() override;
+
+    // The current roots, as last applied from the path bar or by setRightPath; empty when unset.
+    QString leftPath;
+    QString rightPath;
+
+    // The tree of the last listing or comparison.
+    const CompareResult& result() const { return model.result(); }
+    // The request the shown tree was made by (roots, sources, criterion, filter).
+    const FolderRequest& shownRequest() const { return m_shown; }
+    bool isBusy() const { return busy; }
+
+    void setRightPath(const QString& dir);
+    void startListing();
+    void startCompare();
+    void applySettings();
+    void focusSearch();
+    void onLeftToRightMove();
+    void onRightToLeftMove();
+    void exportPatchToFile();
+    void applyPatchFromFile();
+    void goNextDiff();
+    void goPrevDiff();
+    void refreshCompare();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    void compareFinished();
+    void pathsChanged();
+    void requestTextCompare(QString left, QString right);
+
+public slots:
+    void onCompareFinished(vexalo::CompareResult result);
+    void onProgress(int current, int total, QString message);
+    void onCopyTick();
+    void onDoubleClicked(const QModelIndex& index);
+    void openCompareForRow(const QModelIndex& index, bool forceNew);
+    void onFilterChanged(int idx);
+    void onLeftToRightCopy();
+    void onRightToLeftCopy();
+    void onDeleteLeft();
+    void onDeleteRight();
+    void onOpenLeft();
+    void onOpenRight();
+    void openContainingFolder();
+    void copySelectedPath();
+    void onOpenCompare();
+    void onSwapSides();
+    void onStartCompareSelected();
+    void navigateSearch(bool forward);
+    void navigateDiff(bool forward);
+    void collectVisibleRows(const QModelIndex& parent, QVector<QModelIndex>& out);
+    void searchFromSelection();
+    void onSearchTextChanged();
+    void collectSearchMatches(const QModelIndex& parent, const QString& needle, QVector<QModelIndex>& out);
+    void onSelectAll();
+    void onRename();
+    void onRenameLeft();
+    void onRenameRight();
+    void onDeleteBoth();
+
+private:
+    enum class Pending { None, Listing, Compare };
+
+    void buildUi();
+    void buildPathBar(QVBoxLayout* layout);
+    void buildToolBar(QVBoxLayout* layout);
+    void buildTree(QVBoxLayout* layout);
+    void buildStatusRow(QVBoxLayout* layout);
+    void buildShortcuts();
+    void showContextMenu(const QPoint& pos);
+    void applyPaths();
+    void browse(QLineEdit* edit, const QString& title);
+    QString browseForPath(const QString& title, const QString& currentText);
+    FolderRequest configureEngine();
+    bool refuseEmptyRoots();
+    bool admitRequest();
+    void rootsChanged(Pending next);
+    void runPending();
+    void onListingFinished(int requestGeneration, FolderRequest request, CompareResult result);
+    void compareFinished(int requestGeneration, FolderRequest request, CompareResult result);
+    void onSelectedItemsCompared(int requestGeneration, CompareResult fresh);
+    void onFilePairsCompared(int requestGeneration, QVector<FilePairItem> pairs, QVector<DiffStatus> statuses);
+    void compareSingleOnOpen(CompareResult* node);
+    void onSingleCompared(int requestGeneration, const QString& key, DiffStatus status);
+    void compareSelectedItems(const QModelIndexList& rows);
+    void compareFileContents(const QModelIndexList& rows);
+    void autoExpand(const QModelIndex& parent, int depth, int maxDepth);
+    void applyFontSettings();
+    void adjustFontSizeByWheel(int step);
+    void updateSummary();
+    void setBusy(bool on);
+    void showBusyBar();
+    void hideBarWhenIdle();
+    QModelIndexList selectedRows(int column) const;
+
+    FolderCompareEngine engine;
+    FolderCompareModel model;
+    QTreeView* tree = nullptr;
+    QLineEdit* leftEdit = nullptr;
+    QLineEdit* rightEdit = nullptr;
+    QPushButton* leftBrowseButton = nullptr;
+    QPushButton* rightBrowseButton = nullptr;
+    QLineEdit* filterEdit = nullptr;
+    QComboBox* showCombo = nullptr;
+    QLineEdit* searchEdit = nullptr;
+    QPushButton* prevMatchButton = nullptr;
+    QPushButton* nextMatchButton = nullptr;
+    QComboBox* criteriaCombo = nullptr;
+    QLabel* statusLabel = nullptr;
+    QLabel* summaryLabel = nullptr;
+    QProgressBar* progressBar = nullptr;
+    QTimer* copyTimer = nullptr;
+    QPushButton* copyToRightButton = nullptr;
+    QPushButton* copyToLeftButton = nullptr;
+    QPushButton* deleteLeftButton = nullptr;
+    QPushButton* deleteRightButton = nullptr;
+    QPushButton* startButton = nullptr;
+    bool hasCompared = false;
+    bool busy = false;
+    int generation = 0;
+
+    FolderRequest m_shown;            // the request of the tree shown
+    Pending m_pending = Pending::None;  // a request for new roots, run once the running one ends
+    bool m_progressConnected = false;
+};
+
+} // namespace vexalo
