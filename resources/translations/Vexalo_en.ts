@@ -1318,5 +1318,33 @@ Right: %2</translation>
         <source> | 未比较: %1</source>
         <translation> | Not compared: %1</translation>
     </message>
+    <message>
+        <source>已显示目录内容，正在后台比较...</source>
+        <translation>Folder contents shown, comparing in the background...</translation>
+    </message>
+    <message>
+        <source>后台比较中... 已比较 %1 项</source>
+        <translation>Comparing in the background... %1 items compared</translation>
+    </message>
+    <message>
+        <source>差异导航：没有差异项</source>
+        <translation>Difference navigation: no differences</translation>
+    </message>
+    <message>
+        <source>差异导航：第 %1 / %2 处</source>
+        <translation>Difference navigation: %1 of %2</translation>
+    </message>
+    <message>
+        <source>搜索：%1 个匹配</source>
+        <translation>Search: %1 matches</translation>
+    </message>
+    <message>
+        <source>搜索：无匹配项</source>
+        <translation>Search: no matches</translation>
+    </message>
+    <message>
+        <source>搜索：第 %1 / %2 个匹配</source>
+        <translation>Search: match %1 of %2</translation>
+    </message>
 </context>
 </TS>

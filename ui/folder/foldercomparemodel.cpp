@@ -235,17 +235,20 @@ QModelIndex FolderCompareModel::replaceSubtree(const QString& path, CompareResul
     if (!node)
         return QModelIndex();
     const auto resetWith = [&](QVector<CompareResult> children) {
-        beginResetModel();
+        if (!m_batchReset)
+            beginResetModel();
         node->status = fresh.status;
         node->errorMessage = fresh.errorMessage;
         m_tree.replaceChildren(node, std::move(children));
         applyAncestorChanges(m_tree.ancestorRollUp(path), false);
-        m_tree.updateVisibility(m_filterMode);
         changed();
-        endResetModel();
+        if (!m_batchReset) {
+            m_tree.updateVisibility(m_filterMode);
+            endResetModel();
+        }
         return QModelIndex();
     };
-    if (m_filterMode != ShowAll)
+    if (m_filterMode != ShowAll || m_batchReset)
         return resetWith(std::move(fresh.children));
 
     const QModelIndex nodeIndex = indexOf(node, 0);
@@ -291,6 +294,24 @@ QModelIndex FolderCompareModel::replaceSubtree(const QString& path, CompareResul
     emit dataChanged(nodeIndex, nodeIndex.sibling(nodeIndex.row(), kLastColumn));
     applyAncestorChanges(m_tree.ancestorRollUp(path), true);
     return nodeIndex;
+}
+
+void FolderCompareModel::beginGraftBatch()
+{
+    if (m_filterMode == ShowAll || m_batchReset)
+        return;
+    beginResetModel();
+    m_batchReset = true;
+}
+
+bool FolderCompareModel::endGraftBatch()
+{
+    if (!m_batchReset)
+        return false;
+    m_batchReset = false;
+    m_tree.updateVisibility(m_filterMode);
+    endResetModel();
+    return true;
 }
 
 void FolderCompareModel::applyAncestorChanges(const QVector<QPair<FolderNode*, DiffStatus>>& changes, bool signal)

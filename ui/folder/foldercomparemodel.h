@@ -38,6 +38,11 @@ public:
     const CompareResult& result() const;
     // The fresh comparison of the node with this key, put in its place; see the implementation.
     QModelIndex replaceSubtree(const QString& path, CompareResult fresh);
+    // Grafts between these two share one model reset when a row filter is on (the statuses decide
+    // which rows show); without a filter they are plain row changes. endGraftBatch says whether
+    // the model was reset.
+    void beginGraftBatch();
+    bool endGraftBatch();
     // New statuses of nodes of this tree, then the directories rolled up once for the batch.
     void applyStatusUpdates(const QMap<CompareResult*, DiffStatus>& updates);
 
@@ -46,6 +51,7 @@ public:
     int filterMode() const { return m_filterMode; }
     void setExpanded(const QModelIndex& index, bool expanded);
     bool isExpandedPath(const QString& key) const { return m_expanded.contains(key); }
+    const QSet<QString>& expandedPaths() const { return m_expanded; }
     void setSearchNeedle(const QString& needle);
     QString searchNeedle() const { return m_needle; }
     void setCurrentMatch(const QString& path);
@@ -95,6 +101,7 @@ private:
     QString m_currentMatch;
     mutable std::unique_ptr<CompareResult> m_result;
     mutable bool m_resultStale = true;
+    bool m_batchReset = false;
 };
 
 } // namespace vexalo

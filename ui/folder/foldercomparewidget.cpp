@@ -6,6 +6,7 @@
 #include "ui/folder/folderfilter.h"
 #include "ui/folder/folderfonts.h"
 #include "ui/folder/folderitemdelegate.h"
+#include "ui/folder/foldernavigation.h"
 #include "ui/folder/folderpaths.h"
 #include "ui/folder/foldersummary.h"
 #include "ui/folder/pairopener.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGuiApplication>
@@ -26,8 +28,10 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
@@ -52,6 +56,19 @@ void watch(QObject* owner, const QFuture<T>& future, Done done)
     watcher->setFuture(future);
 }
 
+// visit(row, node) for each row of parent (column 0) whose node is a directory on a present side.
+template <typename Visit>
+void forEachDirectoryRow(const FolderCompareModel& model, const QModelIndex& parent, Visit visit)
+{
+    const int rows = model.rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex child = model.index(row, 0, parent);
+        const CompareResult* node = model.nodeFromIndex(child);
+        if (node && isDirectoryNode(*node))
+            visit(child, *node);
+    }
+}
+
 } // namespace
 
 FolderCompareWidget::FolderCompareWidget(const QString& leftDir, const QString& rightDir, QWidget* parent)
@@ -72,6 +89,8 @@ FolderCompareWidget::FolderCompareWidget(const QString& leftDir, const QString& 
 FolderCompareWidget::~FolderCompareWidget()
 {
     engine.cancelRequested = true;
+    if (backgroundJob)
+        backgroundJob->cancel.store(true);
 }
 
 // ---- layout ----
@@ -402,6 +421,7 @@ void FolderCompareWidget::onSwapSides()
 // for the new roots runs now, or as soon as the running one has ended.
 void FolderCompareWidget::rootsChanged(Pending next)
 {
+    cancelBackgroundCompare();
     ++generation;
     engine.cancelRequested = true;
     hasCompared = false;
@@ -429,6 +449,7 @@ bool FolderCompareWidget::admitRequest()
 {
     if (busy || refuseEmptyRoots())
         return false;
+    cancelBackgroundCompare();
     ++generation;
     hasCompared = false;
     return true;
@@ -506,9 +527,12 @@ void FolderCompareWidget::onListingFinished(int requestGeneration, FolderRequest
     model.setResult(std::move(result));
     tree->collapseAll();
     autoExpand(QModelIndex(), 0, 1);
-    statusLabel->setText(tr("已显示目录内容 — 点击「开始比较」进行对比"));
-    updateSummary();
-    hideBarWhenIdle();
+    startBackgroundCompare();
+    if (!backgroundRunning) {
+        statusLabel->setText(tr("已显示目录内容 — 点击「开始比较」进行对比"));
+        updateSummary();
+        hideBarWhenIdle();
+    }
     runPending();
 }
 
@@ -547,8 +571,18 @@ void FolderCompareWidget::onCompareFinished(CompareResult result)
     setBusy(false);
     model.setResult(std::move(result));
     statusLabel->setText(tr("完成"));
-    tree->collapseAll();
-    autoExpand(QModelIndex(), 0, 2);
+    if (restoreViewPending) {
+        restoreViewPending = false;
+        restoreViewState(QModelIndex());
+        if (!savedSelection.isEmpty()) {
+            tree->clearSelection();
+            restoreSelection(QModelIndex());
+        }
+        QTimer::singleShot(0, this, [this] { tree->verticalScrollBar()->setValue(savedScroll); });
+    } else {
+        tree->collapseAll();
+        autoExpand(QModelIndex(), 0, 2);
+    }
     updateSummary();
     hideBarWhenIdle();
     emit compareFinished();
@@ -596,6 +630,7 @@ void FolderCompareWidget::onStartCompareSelected()
 // Selected items compared afresh by the request of the shown tree (not the controls as they are now).
 void FolderCompareWidget::compareSelectedItems(const QModelIndexList& rows)
 {
+    cancelBackgroundCompare();
     ++generation;
     QVector<CompareResult> items;
     for (const QModelIndex& row : rows) {
@@ -754,36 +789,238 @@ void FolderCompareWidget::onOpenRight()
 
 // ---- view ----
 
+// ---- background comparison ----
+
+void FolderCompareWidget::setBusyStatus(const QString& text)
+{
+    statusLabel->setText(text);
+    showBusyBar();
+}
+
+void FolderCompareWidget::startBackgroundCompare()
+{
+    if (backgroundRunning || leftPath.isEmpty() || rightPath.isEmpty() || !m_shown.hasRoots()
+        || model.rowCount() == 0)
+        return;
+    ++generation;
+    backgroundGeneration = generation;
+    auto job = QSharedPointer<BackgroundCompareJob>::create();
+    job->left = DataSourceFactory::make(m_shown.leftRoot);
+    job->right = DataSourceFactory::make(m_shown.rightRoot);
+    job->options = m_shown.options;
+    job->filter = m_shown.filter;
+    for (const CompareResult* node : model.topLevelNodes())
+        job->pending.append(backgroundEntry(*node));
+    if (job->pending.isEmpty())
+        return;
+    backgroundJob = job;
+    backgroundRunning = true;
+    if (!backgroundTimer) {
+        backgroundTimer = new QTimer(this);
+        backgroundTimer->setInterval(kDrainIntervalMs);
+        connect(backgroundTimer, &QTimer::timeout, this, &FolderCompareWidget::drainBackgroundResults);
+    }
+    backgroundTimer->start();
+    setBusyStatus(tr("已显示目录内容，正在后台比较..."));
+    QThreadPool::globalInstance()->start([job] { runBackgroundJob(job); });
+}
+
+// The worker is told to stop after the entry in hand; it is not waited for.
+void FolderCompareWidget::cancelBackgroundCompare()
+{
+    if (backgroundTimer)
+        backgroundTimer->stop();
+    if (backgroundJob) {
+        backgroundJob->cancel.store(true);
+        backgroundJob.clear();
+    }
+    backgroundRunning = false;
+}
+
+void FolderCompareWidget::drainBackgroundResults()
+{
+    const QSharedPointer<BackgroundCompareJob> job = backgroundJob;
+    if (!job) {
+        backgroundTimer->stop();
+        backgroundRunning = false;
+        return;
+    }
+    if (generation != backgroundGeneration) {
+        cancelBackgroundCompare();
+        return;
+    }
+    applyBackgroundResults(kDrainBudgetMs);
+    if (!job->isComplete()) {
+        statusLabel->setText(tr("后台比较中... 已比较 %1 项").arg(job->compared.loadRelaxed()));
+        return;
+    }
+    backgroundTimer->stop();
+    backgroundJob.clear();
+    backgroundRunning = false;
+    hasCompared = true;
+    statusLabel->setText(tr("完成"));
+    hideBarWhenIdle();
+    updateSummary();
+    emit compareFinished();
+}
+
+// Grafts the waiting results, oldest first, until the budget is spent (at least one). Under a row
+// filter the grafts share one model reset, after which the remembered expansion is applied again;
+// the selected rows are selected again by key either way.
+bool FolderCompareWidget::applyBackgroundResults(int budgetMs)
+{
+    CompareResult r;
+    if (!backgroundJob || !backgroundJob->takeResult(r))
+        return false;
+    const QSet<QString> keys = selectedKeys();
+    QElapsedTimer clock;
+    clock.start();
+    model.beginGraftBatch();
+    do {
+        const QString key = nodeKey(r);
+        if (!key.isEmpty())
+            model.replaceSubtree(key, std::move(r));
+    } while (clock.elapsed() < budgetMs && backgroundJob->takeResult(r));
+    if (model.endGraftBatch())
+        reapplyExpanded(QModelIndex());
+    if (!keys.isEmpty()) {
+        QItemSelectionModel* selection = tree->selectionModel();
+        QItemSelection again;
+        for (const QString& key : keys) {
+            const QModelIndex at = model.indexForPath(key);
+            if (at.isValid())
+                again.select(at, at);
+        }
+        selection->select(again, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    updateSummary();
+    return true;
+}
+
+QSet<QString> FolderCompareWidget::selectedKeys() const
+{
+    QSet<QString> keys;
+    for (const QModelIndex& row : selectedRows(3)) {
+        if (const CompareResult* node = model.nodeFromIndex(row)) {
+            if (!nodeKey(*node).isEmpty())
+                keys.insert(nodeKey(*node));
+        }
+    }
+    return keys;
+}
+
+// ---- expansion and view state ----
+
+bool FolderCompareWidget::isIgnoredDirName(const QString& name)
+{
+    return vexalo::isIgnoredDirName(name);
+}
+
+bool FolderCompareWidget::isBuildOutputDir(const CompareResult& dir) const
+{
+    return vexalo::isBuildOutputDir(model.childNodes(&dir));
+}
+
 void FolderCompareWidget::autoExpand(const QModelIndex& parent, int depth, int maxDepth)
 {
-    if (depth >= maxDepth)
+    forEachDirectoryRow(model, parent, [&](const QModelIndex& row, const CompareResult& node) {
+        const QString& name = node.left.exists() ? node.left.fileName : node.right.fileName;
+        if (isIgnoredDirName(name) || isBuildOutputDir(node))
+            return;
+        tree->expand(row);
+        if (depth + 1 < maxDepth)
+            autoExpand(row, depth + 1, maxDepth);
+    });
+}
+
+void FolderCompareWidget::reapplyExpanded(const QModelIndex& parent)
+{
+    forEachDirectoryRow(model, parent, [&](const QModelIndex& row, const CompareResult& node) {
+        if (model.isExpandedPath(nodeKey(node)))
+            tree->expand(row);
+        reapplyExpanded(row);
+    });
+}
+
+void FolderCompareWidget::saveViewState()
+{
+    savedExpanded = model.expandedPaths();
+    savedSelection.clear();
+    for (const QModelIndex& row : selectedRows(3)) {
+        if (const CompareResult* node = model.nodeFromIndex(row)) {
+            if (!nodeKey(*node).isEmpty())
+                savedSelection.append(nodeKey(*node));
+        }
+    }
+    const CompareResult* current = model.nodeFromIndex(tree->currentIndex());
+    savedCurrent = current ? nodeKey(*current) : QString();
+    savedScroll = tree->verticalScrollBar()->value();
+}
+
+void FolderCompareWidget::recompareKeepingView()
+{
+    if (busy)
         return;
+    saveViewState();
+    restoreViewPending = true;
+    startCompare();
+}
+
+void FolderCompareWidget::restoreViewState(const QModelIndex& parent)
+{
+    forEachDirectoryRow(model, parent, [&](const QModelIndex& row, const CompareResult& node) {
+        if (!savedExpanded.contains(nodeKey(node)))
+            return;
+        tree->expand(row);
+        restoreViewState(row);
+    });
+}
+
+void FolderCompareWidget::restoreSelection(const QModelIndex& parent)
+{
+    QItemSelectionModel* selection = tree->selectionModel();
     const int rows = model.rowCount(parent);
     for (int row = 0; row < rows; ++row) {
         const QModelIndex child = model.index(row, 0, parent);
-        if (model.rowCount(child) > 0) {
-            tree->expand(child);
-            autoExpand(child, depth + 1, maxDepth);
+        const CompareResult* node = model.nodeFromIndex(child);
+        if (!node)
+            continue;
+        const QString& key = nodeKey(*node);
+        if (savedSelection.contains(key)) {
+            selection->select(child, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            if (key == savedCurrent)
+                selection->setCurrentIndex(child, QItemSelectionModel::NoUpdate);
         }
+        restoreSelection(child);
     }
 }
 
-void FolderCompareWidget::onFilterChanged(int idx)
+void FolderCompareWidget::onFilterChanged(int)
 {
-    model.setFilterMode(showCombo->itemData(idx, Qt::UserRole).toInt());
-    autoExpand(QModelIndex(), 0, 2);
+    const int mode = showCombo->currentData(Qt::UserRole).toInt();
+    if (mode == model.filterMode())
+        return;
+    model.setFilterMode(mode);
+    reapplyExpanded(QModelIndex());
 }
 
 void FolderCompareWidget::onSelectAll()
 {
+    if (model.rowCount() == 0)
+        return;
     tree->selectAll();
+    tree->setFocus();
 }
+
+// ---- navigation and search ----
 
 void FolderCompareWidget::collectVisibleRows(const QModelIndex& parent, QVector<QModelIndex>& out)
 {
     const int rows = model.rowCount(parent);
     for (int row = 0; row < rows; ++row) {
         const QModelIndex child = model.index(row, 0, parent);
+        if (!child.isValid())
+            continue;
         out.append(child);
         collectVisibleRows(child, out);
     }
@@ -795,12 +1032,130 @@ void FolderCompareWidget::collectSearchMatches(const QModelIndex& parent, const 
     const int rows = model.rowCount(parent);
     for (int row = 0; row < rows; ++row) {
         const QModelIndex child = model.index(row, 0, parent);
-        const CompareResult* node = model.nodeFromIndex(child);
-        if ((node->left.exists() && node->left.fileName.contains(needle, Qt::CaseInsensitive))
-            || (node->right.exists() && node->right.fileName.contains(needle, Qt::CaseInsensitive)))
+        if (!child.isValid())
+            continue;
+        if (model.data(child).toString().contains(needle, Qt::CaseInsensitive)
+            || model.data(child.sibling(row, 4)).toString().contains(needle, Qt::CaseInsensitive))
             out.append(child);
         collectSearchMatches(child, needle, out);
     }
+}
+
+// Every ancestor of target expanded, nearest first, and the layout brought up to date.
+void FolderCompareWidget::showRow(const QModelIndex& target)
+{
+    for (QModelIndex up = target.parent(); up.isValid(); up = up.parent())
+        tree->expand(up);
+    tree->doItemsLayout();
+}
+
+void FolderCompareWidget::navigateDiff(bool forward)
+{
+    QVector<QModelIndex> rows;
+    collectVisibleRows(QModelIndex(), rows);
+    if (rows.isEmpty())
+        return;
+    QVector<int> diffs;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (const CompareResult* node = model.nodeFromIndex(rows.at(i)); node && isDifferenceRow(*node))
+            diffs.append(i);
+    }
+    if (diffs.isEmpty()) {
+        statusLabel->setText(tr("差异导航：没有差异项"));
+        return;
+    }
+    const QModelIndex current = tree->currentIndex();
+    const int here = current.isValid() ? rows.indexOf(current.sibling(current.row(), 0)) : -1;
+    const int k = nextDifference(diffs, here, forward);
+    const QModelIndex target = rows.at(diffs.at(k));
+    showRow(target);
+    tree->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tree->setFocus();
+    tree->scrollTo(target, QAbstractItemView::PositionAtCenter);
+    if (tree->visualRect(target).isEmpty() && target.parent().isValid()) {
+        tree->scrollTo(target.parent());
+        tree->scrollTo(target, QAbstractItemView::PositionAtCenter);
+    }
+    const CompareResult* node = model.nodeFromIndex(target);
+    QString name = nodeKey(*node);
+    if (name.isEmpty())
+        name = node->left.exists() ? node->left.fileName : node->right.fileName;
+    QString text = tr("差异导航：第 %1 / %2 处").arg(k + 1).arg(diffs.size());
+    if (!name.isEmpty())
+        text += QStringLiteral(" — ") + name;
+    statusLabel->setText(text);
+}
+
+// The matches from the root; none: no current match and the notice says so.
+QVector<QModelIndex> FolderCompareWidget::searchMatches(const QString& needle)
+{
+    QVector<QModelIndex> matches;
+    collectSearchMatches(QModelIndex(), needle, matches);
+    if (matches.isEmpty()) {
+        model.setCurrentMatch(QString());
+        statusLabel->setText(tr("搜索：无匹配项"));
+    }
+    return matches;
+}
+
+void FolderCompareWidget::onSearchTextChanged()
+{
+    const QString needle = searchEdit->text().trimmed();
+    if (needle.isEmpty()) {
+        model.setCurrentMatch(QString());
+        return;
+    }
+    const QVector<QModelIndex> matches = searchMatches(needle);
+    if (matches.isEmpty())
+        return;
+    model.setCurrentMatch(nodeKey(*model.nodeFromIndex(matches.first())));
+    statusLabel->setText(tr("搜索：%1 个匹配").arg(matches.size()));
+}
+
+void FolderCompareWidget::navigateSearch(bool forward)
+{
+    const QString needle = searchEdit->text().trimmed();
+    if (needle.isEmpty())
+        return;
+    const QVector<QModelIndex> matches = searchMatches(needle);
+    if (matches.isEmpty())
+        return;
+    const QModelIndex current = tree->currentIndex();
+    const int here = current.isValid() ? matches.indexOf(current.sibling(current.row(), 0)) : -1;
+    const int next = nextMatch(here, matches.size(), forward);
+    const QModelIndex target = matches.at(next);
+    showRow(target);
+    tree->setCurrentIndex(target);
+    tree->scrollTo(target, QAbstractItemView::PositionAtCenter);
+    model.setCurrentMatch(nodeKey(*model.nodeFromIndex(target)));
+    statusLabel->setText(tr("搜索：第 %1 / %2 个匹配").arg(next + 1).arg(matches.size()));
+}
+
+void FolderCompareWidget::searchFromSelection()
+{
+    const QModelIndex current = tree->currentIndex();
+    const CompareResult* node = model.nodeFromIndex(current);
+    if (!node) {
+        focusSearch();
+        return;
+    }
+    const QString needle = node->left.exists() ? node->left.fileName : node->right.fileName;
+    if (needle.isEmpty()) {
+        focusSearch();
+        return;
+    }
+    if (searchEdit->text() == needle)
+        onSearchTextChanged();
+    else
+        searchEdit->setText(needle);
+    QVector<QModelIndex> matches;
+    collectSearchMatches(QModelIndex(), needle, matches);
+    const int here = matches.indexOf(current.sibling(current.row(), 0));
+    model.setCurrentMatch(nodeKey(*node));
+    if (here < 0)
+        statusLabel->setText(tr("搜索：无匹配项"));
+    else
+        statusLabel->setText(tr("搜索：第 %1 / %2 个匹配").arg(here + 1).arg(matches.size()));
 }
 
 void FolderCompareWidget::focusSearch()
@@ -891,9 +1246,5 @@ void FolderCompareWidget::openContainingFolder() {}
 void FolderCompareWidget::copySelectedPath() {}
 void FolderCompareWidget::exportPatchToFile() {}
 void FolderCompareWidget::applyPatchFromFile() {}
-void FolderCompareWidget::navigateSearch(bool) {}
-void FolderCompareWidget::navigateDiff(bool) {}
-void FolderCompareWidget::searchFromSelection() {}
-void FolderCompareWidget::onSearchTextChanged() {}
 
 } // namespace vexalo

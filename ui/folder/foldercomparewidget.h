@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/foldercompare/foldercompareengine.h"
+#include "ui/folder/backgroundcomparejob.h"
 #include "ui/folder/foldercomparemodel.h"
 #include "ui/folder/folderrequest.h"
 #include "ui/folder/folderselection.h"
 
 #include <QModelIndex>
 #include <QSet>
+#include <QSharedPointer>
+#include <QStringList>
 #include <QWidget>
 
 class QComboBox;
@@ -38,6 +41,21 @@ public:
     // The request the shown tree was made by (roots, sources, criterion, filter).
     const FolderRequest& shownRequest() const { return m_shown; }
     bool isBusy() const { return busy; }
+    bool isBackgroundRunning() const { return backgroundRunning; }
+
+    // Time one drain tick may spend grafting background results (at least one is grafted).
+    static constexpr int kDrainBudgetMs = 8;
+    static constexpr int kDrainIntervalMs = 60;
+
+    static bool isIgnoredDirName(const QString& name);
+    bool isBuildOutputDir(const CompareResult& dir) const;
+
+    // The expansion, selection, current row and scroll position, kept by node key for the next
+    // full comparison (restoreViewPending).
+    void saveViewState();
+    // A full comparison after a file command: the view state saved first and restored on the
+    // result. Nothing happens while a request runs.
+    void recompareKeepingView();
 
     void setRightPath(const QString& dir);
     void startListing();
@@ -88,6 +106,7 @@ public slots:
     void onRenameLeft();
     void onRenameRight();
     void onDeleteBoth();
+    void drainBackgroundResults();
 
 private:
     enum class Pending { None, Listing, Compare };
@@ -116,6 +135,17 @@ private:
     void compareSelectedItems(const QModelIndexList& rows);
     void compareFileContents(const QModelIndexList& rows);
     void autoExpand(const QModelIndex& parent, int depth, int maxDepth);
+    void reapplyExpanded(const QModelIndex& parent);
+    void restoreViewState(const QModelIndex& parent);
+    void restoreSelection(const QModelIndex& parent);
+    void selectRows(const QModelIndex& target);
+    void showRow(const QModelIndex& target);
+    void startBackgroundCompare();
+    void cancelBackgroundCompare();
+    bool applyBackgroundResults(int budgetMs);
+    void setBusyStatus(const QString& text);
+    QSet<QString> selectedKeys() const;
+    QVector<QModelIndex> searchMatches(const QString& needle);
     void applyFontSettings();
     void adjustFontSizeByWheel(int step);
     void updateSummary();
@@ -153,6 +183,17 @@ private:
     FolderRequest m_shown;            // the request of the tree shown
     Pending m_pending = Pending::None;  // a request for new roots, run once the running one ends
     bool m_progressConnected = false;
+
+    QSharedPointer<BackgroundCompareJob> backgroundJob;
+    QTimer* backgroundTimer = nullptr;
+    bool backgroundRunning = false;
+    int backgroundGeneration = 0;
+
+    QSet<QString> savedExpanded;
+    QStringList savedSelection;
+    QString savedCurrent;
+    int savedScroll = 0;
+    bool restoreViewPending = false;
 };
 
 } // namespace vexalo

@@ -4,9 +4,11 @@
 #include "ui/folder/foldersummary.h"
 
 #include "tests/core/comparefixture.h"
+#include "tests/ui/folder/foldertestutil.h"
 #include "tests/ui/support/guitest.h"
 #include "tests/ui/support/scriptedprompts.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -20,30 +22,9 @@
 #include <QTreeView>
 
 using namespace vexalo;
+using namespace foldertest;
 using vexalo::test::TestTheme;
 using vexalo::test::ThemeAndLanguage;
-
-namespace {
-
-QString statusText(FolderCompareWidget& w)
-{
-    return w.findChild<QLabel*>(QStringLiteral("statusLabel"))->text();
-}
-
-QString summaryText(FolderCompareWidget& w)
-{
-    return w.findChild<QLabel*>(QStringLiteral("summaryLabel"))->text();
-}
-
-void statuses(const CompareResult& node, QMap<QString, int>& out)
-{
-    for (const CompareResult& c : node.children) {
-        out.insert(c.left.exists() ? c.left.relativePath : c.right.relativePath, c.status);
-        statuses(c, out);
-    }
-}
-
-} // namespace
 
 class TestFolderCompareWidget : public QObject {
     Q_OBJECT
@@ -196,17 +177,23 @@ private slots:
         const QString L = dir.filePath("L"), R = dir.filePath("R");
         QVERIFY(fixture::buildTree(L, "same.txt=a|diff.txt=abc|sub/x.txt=1|sub/deep/y.txt=2|lonly/a=1|lonly/b/c=2|sz=12"));
         QVERIFY(fixture::buildTree(R, "same.txt=a|diff.txt=abd|sub/x.txt=1|sub/deep/y.txt=3|ronly.txt=z|sz=123"));
-        FolderCompareWidget w(L, R);
+        FolderCompareWidget w(L, QString());
         QVERIFY(vexalo::test::showAndWait(&w, QSize(1100, 500)));
-        QTRY_VERIFY(!w.isBusy());
+        // the listing as it arrives, before the background comparison grafts anything
         QMap<QString, int> listed;
-        statuses(w.result(), listed);
+        connect(w.findChild<QTreeView*>()->model(), &QAbstractItemModel::modelReset, this, [&] {
+            if (listed.isEmpty())
+                statuses(w.result(), listed);
+        });
+        w.setRightPath(R);
+        QTRY_VERIFY(!w.isBusy());
+        QVERIFY(!listed.isEmpty());
         for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
             const bool onePair = !QFileInfo(L + "/" + it.key()).isDir();
             if (onePair && QFileInfo::exists(L + "/" + it.key()) && QFileInfo::exists(R + "/" + it.key()))
                 QCOMPARE(it.value(), 9);
         }
-        QVERIFY(summaryText(w).contains(QStringLiteral("未比较")));
+        QTRY_VERIFY(!w.isBackgroundRunning());
 
         w.findChildren<QComboBox*>().at(0)->setCurrentIndex(2);  // binary
         w.startCompare();
