@@ -550,10 +550,10 @@ void FolderCompareWidget::startCompare()
     }
     const int g = generation;
     watch(this, engine.compareAsync(),
-          [this, g, request](const CompareResult& r) { compareFinished(g, request, r); });
+          [this, g, request](const CompareResult& r) { onFullComparisonResult(g, request, r); });
 }
 
-void FolderCompareWidget::compareFinished(int requestGeneration, FolderRequest request, CompareResult result)
+void FolderCompareWidget::onFullComparisonResult(int requestGeneration, FolderRequest request, CompareResult result)
 {
     if (requestGeneration != generation) {
         setBusy(false);

@@ -127,7 +127,7 @@ private:
     void rootsChanged(Pending next);
     void runPending();
     void onListingFinished(int requestGeneration, FolderRequest request, CompareResult result);
-    void compareFinished(int requestGeneration, FolderRequest request, CompareResult result);
+    void onFullComparisonResult(int requestGeneration, FolderRequest request, CompareResult result);
     void onSelectedItemsCompared(int requestGeneration, CompareResult fresh);
     void onFilePairsCompared(int requestGeneration, QVector<FilePairItem> pairs, QVector<DiffStatus> statuses);
     void compareSingleOnOpen(CompareResult* node);

@@ -159,7 +159,7 @@ private slots:
         FolderCompareWidget w(L, QString());
         QVERIFY(vexalo::test::showAndWait(&w, QSize(1000, 500)));
         criteriaCombo(w)->setCurrentIndex(criterion);
-        QSignalSpy finished(&w, SIGNAL(compareFinished()));
+        QSignalSpy finished(&w, &FolderCompareWidget::compareFinished);
         w.setRightPath(R);
         QTRY_VERIFY(!w.isBusy());
         QVERIFY(w.isBackgroundRunning());
@@ -196,7 +196,7 @@ private slots:
         QVERIFY(fixture::buildTree(dir.filePath("R"), r));
         FolderCompareWidget w(dir.filePath("L"), QString());
         QVERIFY(vexalo::test::showAndWait(&w));
-        QSignalSpy finished(&w, SIGNAL(compareFinished()));
+        QSignalSpy finished(&w, &FolderCompareWidget::compareFinished);
         QStringList seen;
         w.setRightPath(dir.filePath("R"));
         QTRY_VERIFY(!w.isBusy());
@@ -287,7 +287,7 @@ private slots:
             delete w;
             w = nullptr;
         } else {
-            QSignalSpy finished(w, SIGNAL(compareFinished()));
+            QSignalSpy finished(w, &FolderCompareWidget::compareFinished);
             w->startCompare();
             QVERIFY(!w->isBackgroundRunning());
             QTRY_COMPARE(finished.count(), 1);
@@ -315,7 +315,7 @@ private slots:
         FolderCompareWidget w(dir.filePath("L"), QString());
         QVERIFY(vexalo::test::showAndWait(&w));
         showCombo(w)->setCurrentIndex(1);
-        QSignalSpy finished(&w, SIGNAL(compareFinished()));
+        QSignalSpy finished(&w, &FolderCompareWidget::compareFinished);
         w.setRightPath(dir.filePath("R"));
         QTRY_VERIFY(w.isBackgroundRunning());
         sources.held->waitUntilHeld();

@@ -74,7 +74,7 @@ struct ComparedTab {
             return false;
         w->findChildren<QComboBox*>().at(0)->setCurrentIndex(2);
         w->setRightPath(dir.filePath("R"));
-        QSignalSpy finished(w.get(), SIGNAL(compareFinished()));
+        QSignalSpy finished(w.get(), &FolderCompareWidget::compareFinished);
         if (!QTest::qWaitFor([&] { return !w->isBusy(); }))
             return false;
         w->startCompare();
@@ -327,7 +327,7 @@ private slots:
         QVERIFY(bar->maximum() > 100);
         bar->setValue(bar->maximum() / 2);
         const int scroll = bar->value();
-        QSignalSpy finished(tab.w.get(), SIGNAL(compareFinished()));
+        QSignalSpy finished(tab.w.get(), &FolderCompareWidget::compareFinished);
         tab.w->recompareKeepingView();
         QTRY_COMPARE(finished.count(), 1);
         QTRY_COMPARE(bar->value(), scroll);
