@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeView>
+
 
 #include <algorithm>
 #include <memory>
@@ -123,8 +123,6 @@ void BM_FolderBackground_100kPairs(benchmark::State& state)
         longest = ticks.ticks.isEmpty() ? 0 : ticks.ticks.last();
         p95 = ticks.ticks.isEmpty() ? 0 : ticks.ticks.at(std::min(tickCount - 1, tickCount * 95 / 100));
 
-        auto* tree = w.findChild<QTreeView*>();
-        tree->expandAll();
         clock.restart();
         w.goNextDiff();
         navMs = clock.nsecsElapsed() / 1e6;

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -94,6 +95,27 @@ struct HoldingFactory {
 
 private:
     DataSourceFactory::Maker m_old;
+};
+
+// A local source whose listing of one folder waits until released (or until it is destroyed).
+class HeldFolder : public LocalDataSource {
+public:
+    HeldFolder(const QString& root, QString path) : LocalDataSource(root), m_path(std::move(path)) {}
+    ~HeldFolder() override { open(); }
+    QVector<FileEntry> listDirectory(const QString& relativePath) const override
+    {
+        if (relativePath == m_path) {
+            held.release();
+            opened.acquire();
+        }
+        return LocalDataSource::listDirectory(relativePath);
+    }
+    void open() { opened.release(1000); }
+    mutable QSemaphore held;
+    mutable QSemaphore opened;
+
+private:
+    QString m_path;
 };
 
 } // namespace
@@ -331,6 +353,40 @@ private slots:
         QCOMPARE(sel.size(), 1);
         QCOMPARE(m->data(sel.first()).toString(), QStringLiteral("a/x.txt"));
         QVERIFY(tree->isExpanded(m->index(0, 0)));
+    }
+
+    // Halfway: the folders before z are compared and shown, z and the files after it are not yet.
+    void halfwayThroughTheBackground()
+    {
+        QTemporaryDir dir;
+        QVERIFY(fixture::buildTree(dir.filePath("L"), "a/x.txt=1|a/y.txt=2|b/k.txt=1|z/w.txt=1|m.txt=1|n.txt=2"));
+        QVERIFY(fixture::buildTree(dir.filePath("R"), "a/x.txt=1|a/y.txt=22|b/k.txt=1|z/w.txt=2|m.txt=1|n.txt=22|r.txt"));
+        std::shared_ptr<HeldFolder> jobLeft;
+        int made = 0;
+        auto old = DataSourceFactory::install([&](const QString& root) -> std::shared_ptr<DataSource> {
+            if (++made != 3)
+                return std::make_shared<LocalDataSource>(root);
+            jobLeft = std::make_shared<HeldFolder>(root, QStringLiteral("z"));
+            return jobLeft;
+        });
+        {
+            FolderCompareWidget w(dir.filePath("L"), dir.filePath("R"));
+            QVERIFY(vexalo::test::showAndWait(&w, QSize(1000, 360)));
+            QTRY_VERIFY(jobLeft);
+            jobLeft->held.acquire();
+            QTRY_COMPARE(statusesOf(w.result()).value("a/y.txt"), int(Different));
+            QTRY_VERIFY(statusText(w).contains(QStringLiteral("2")));  // the counter: a and b
+            const QMap<QString, int> now = statusesOf(w.result());
+            QCOMPARE(now.value("b/k.txt"), int(Same));
+            QCOMPARE(now.value("m.txt"), int(NotCompared));
+            QVERIFY(w.isBackgroundRunning());
+            vexalo::test::saveScreenshot(&w, "background-halfway");
+            jobLeft->open();
+            QTRY_VERIFY(!w.isBackgroundRunning());
+            QCOMPARE(statusesOf(w.result()).value("n.txt"), int(Different));
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        DataSourceFactory::install(old);
     }
 
     // Nothing to compare in the background: no job and no timer.

@@ -200,6 +200,11 @@ private slots:
         QCOMPARE(tree->selectionModel()->selectedRows().size(), 1);
         QVERIFY(tree->isExpanded(rowOf(tab.model(), "b")) || !target.startsWith("b/"));
         QVERIFY(!tree->visualRect(tree->currentIndex()).isEmpty());
+        if (QByteArray(QTest::currentDataTag()).startsWith("no current, forward"))
+        {
+            QCoreApplication::processEvents();  // the status row takes the new text's width
+            vexalo::test::saveScreenshot(tab.w.get(), "difference-step");
+        }
     }
 
     void noDifferences()
