@@ -200,11 +200,20 @@ private slots:
         QCOMPARE(tree->selectionModel()->selectedRows().size(), 1);
         QVERIFY(tree->isExpanded(rowOf(tab.model(), "b")) || !target.startsWith("b/"));
         QVERIFY(!tree->visualRect(tree->currentIndex()).isEmpty());
-        if (QByteArray(QTest::currentDataTag()).startsWith("no current, forward"))
-        {
-            QCoreApplication::processEvents();  // the status row takes the new text's width
-            vexalo::test::saveScreenshot(tab.w.get(), "difference-step");
-        }
+    }
+
+    // In the theme and language the run asks for: the row found and its status text.
+    void differenceStepShown()
+    {
+        ComparedTab tab;
+        QVERIFY(tab.open());
+        treeOf(*tab.w)->collapse(rowOf(tab.model(), "b"));
+        tab.setCurrent("b/d.txt");
+        tab.w->goNextDiff();
+        QCOMPARE(keyOf(treeOf(*tab.w)->currentIndex()), QStringLiteral("ab.txt"));
+        QVERIFY(statusText(*tab.w).endsWith(QStringLiteral(" — ab.txt")));
+        QCoreApplication::processEvents();  // the status row takes the new text's width
+        vexalo::test::saveScreenshot(tab.w.get(), "difference-step");
     }
 
     void noDifferences()
