@@ -61,11 +61,7 @@ const QTemporaryDir& trees()
 
 QTimer* drainTimer(FolderCompareWidget& w)
 {
-    for (QTimer* t : w.findChildren<QTimer*>()) {
-        if (t->interval() == FolderCompareWidget::kDrainIntervalMs)
-            return t;
-    }
-    return nullptr;
+    return w.findChild<QTimer*>(QStringLiteral("backgroundTimer"));
 }
 
 // Measures the GUI time of each drain tick: from the timer event to the end of its slots.

@@ -254,6 +254,9 @@ void FolderCompareWidget::buildTree(QVBoxLayout* layout)
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    // The status column holds one symbol per row: the rows on screen give its width. Measuring the
+    // default thousand rows after every change makes each graft and repaint cost milliseconds.
+    header->setResizeContentsPrecision(0);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     header->setSectionResizeMode(4, QHeaderView::Stretch);
     tree->setColumnWidth(3, 40);
@@ -817,10 +820,10 @@ void FolderCompareWidget::startBackgroundCompare()
     backgroundRunning = true;
     if (!backgroundTimer) {
         backgroundTimer = new QTimer(this);
-        backgroundTimer->setInterval(kDrainIntervalMs);
+        backgroundTimer->setObjectName(QStringLiteral("backgroundTimer"));
         connect(backgroundTimer, &QTimer::timeout, this, &FolderCompareWidget::drainBackgroundResults);
     }
-    backgroundTimer->start();
+    backgroundTimer->start(kDrainIntervalMs);
     setBusyStatus(tr("已显示目录内容，正在后台比较..."));
     QThreadPool::globalInstance()->start([job] { runBackgroundJob(job); });
 }
@@ -852,6 +855,9 @@ void FolderCompareWidget::drainBackgroundResults()
     applyBackgroundResults(kDrainBudgetMs);
     if (!job->isComplete()) {
         statusLabel->setText(tr("后台比较中... 已比较 %1 项").arg(job->compared.loadRelaxed()));
+        // A backlog is drained tick after tick, input and painting handled in between; otherwise
+        // the next tick waits for the worker.
+        backgroundTimer->setInterval(job->waitingResults() > 0 ? 0 : kDrainIntervalMs);
         return;
     }
     backgroundTimer->stop();

@@ -47,11 +47,7 @@ QComboBox* showCombo(FolderCompareWidget& w) { return w.findChildren<QComboBox*>
 
 QTimer* drainTimer(FolderCompareWidget& w)
 {
-    for (QTimer* t : w.findChildren<QTimer*>()) {
-        if (t->interval() == FolderCompareWidget::kDrainIntervalMs)
-            return t;
-    }
-    return nullptr;
+    return w.findChild<QTimer*>(QStringLiteral("backgroundTimer"));
 }
 
 bool timerActive(FolderCompareWidget& w)
