@@ -4,6 +4,7 @@
 #include "ui/folder/folderfilter.h"
 
 #include <QMutexLocker>
+#include <QThreadPool>
 
 #include <utility>
 
@@ -39,19 +40,27 @@ CompareResult backgroundEntry(const CompareResult& node)
     return entry;
 }
 
-void runBackgroundJob(QSharedPointer<BackgroundCompareJob> job)
+namespace {
+
+void workOn(BackgroundCompareJob& job)
 {
     FolderCompareEngine engine;
-    engine.left = job->left;
-    engine.right = job->right;
-    engine.options = job->options;
-    engine.filter = job->filter;
+    engine.left = job.left;
+    engine.right = job.right;
+    engine.options = job.options;
+    engine.filter = job.filter;
     engine.maxDepth = 1;
-    int next = 0;  // entries before it are done; the queue only grows at its end
-    while (next < job->pending.size() && !job->cancel.load(std::memory_order_relaxed)) {
-        const CompareResult item = std::move(job->pending[next]);
-        job->pending[next] = CompareResult();
-        ++next;
+    QMutexLocker lock(&job.queueMutex);
+    for (;;) {
+        while (job.next >= job.pending.size() && job.inFlight > 0 && !job.cancel.load(std::memory_order_relaxed))
+            job.queueChanged.wait(&job.queueMutex, 50);
+        if (job.cancel.load(std::memory_order_relaxed) || job.next >= job.pending.size())
+            break;
+        const CompareResult item = std::move(job.pending[job.next]);
+        job.pending[job.next++] = CompareResult();
+        ++job.inFlight;
+        lock.unlock();
+
         CompareResult fresh = engine.compareSelected({item});
         CompareResult r = fresh.children.isEmpty() ? CompareResult() : std::move(fresh.children.first());
         QVector<CompareResult> below;
@@ -60,14 +69,41 @@ void runBackgroundJob(QSharedPointer<BackgroundCompareJob> job)
                 below.append(backgroundEntry(child));
         }
         {
-            QMutexLocker lock(&job->mutex);
-            job->results.append(std::move(r));
+            QMutexLocker results(&job.mutex);
+            job.results.append(std::move(r));
         }
-        job->compared.fetchAndAddRelaxed(1);
+        job.compared.fetchAndAddRelaxed(1);
+
+        lock.relock();
         for (CompareResult& entry : below)
-            job->pending.append(std::move(entry));
+            job.pending.append(std::move(entry));
+        --job.inFlight;
+        job.queueChanged.wakeAll();
     }
-    job->done.store(true, std::memory_order_release);
+    job.queueChanged.wakeAll();
+    if (--job.workers == 0)
+        job.done.store(true, std::memory_order_release);
+}
+
+} // namespace
+
+void runBackgroundJob(QSharedPointer<BackgroundCompareJob> job, int helpers)
+{
+    {
+        QMutexLocker lock(&job->queueMutex);
+        ++job->workers;
+    }
+    for (int i = 0; i < helpers; ++i) {
+        QThreadPool::globalInstance()->start([job] {
+            QMutexLocker lock(&job->queueMutex);
+            if (job->done.load(std::memory_order_relaxed))
+                return;  // the others have finished already
+            ++job->workers;
+            lock.unlock();
+            workOn(*job);
+        });
+    }
+    workOn(*job);
 }
 
 } // namespace vexalo

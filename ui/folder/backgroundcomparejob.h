@@ -7,6 +7,7 @@
 
 #include <QAtomicInt>
 #include <QMutex>
+#include <QWaitCondition>
 #include <QSharedPointer>
 #include <QVector>
 
@@ -15,9 +16,10 @@
 
 namespace vexalo {
 
-// The record a folder tab shares with the pool task that compares its listed tree one directory
-// level at a time. The tab fills `pending` before the task starts; from then on the worker alone
-// uses it. Finished subtrees travel through `results` under `mutex`, oldest first.
+// The record a folder tab shares with the pool tasks that compare its listed tree one directory
+// level at a time. The tab fills `pending` before the tasks start; from then on the workers take
+// entries from it and queue subdirectories under `queueMutex`. Finished subtrees travel through
+// `results` under `mutex`, oldest first.
 struct BackgroundCompareJob {
     std::shared_ptr<DataSource> left;
     std::shared_ptr<DataSource> right;
@@ -29,6 +31,13 @@ struct BackgroundCompareJob {
     QAtomicInt compared;
     std::atomic<bool> done{false};    // stored with release after the last append
     std::atomic<bool> cancel{false};  // tested between entries
+
+    // The workers' share: the next pending entry, entries being compared, workers still running.
+    QMutex queueMutex;
+    QWaitCondition queueChanged;
+    int next = 0;
+    int inFlight = 0;
+    int workers = 0;
 
     // The oldest finished subtree, moved out; false when none waits.
     bool takeResult(CompareResult& out);
@@ -42,7 +51,9 @@ struct BackgroundCompareJob {
 CompareResult backgroundEntry(const CompareResult& node);
 
 // The pool task: compares the pending entries breadth-first, each directory with its own entries
-// (subdirectories queued behind), until the queue is empty or `cancel` is set.
-void runBackgroundJob(QSharedPointer<BackgroundCompareJob> job);
+// (subdirectories queued behind), until the queue is empty or `cancel` is set. It asks up to
+// helpers more pool threads to take entries too; a subdirectory is queued only after its parent's
+// result is posted, so results stay top-down. `done` is set by the last worker to leave.
+void runBackgroundJob(QSharedPointer<BackgroundCompareJob> job, int helpers = 0);
 
 } // namespace vexalo

@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QTreeView>
@@ -825,7 +826,8 @@ void FolderCompareWidget::startBackgroundCompare()
     }
     backgroundTimer->start(kDrainIntervalMs);
     setBusyStatus(tr("已显示目录内容，正在后台比较..."));
-    QThreadPool::globalInstance()->start([job] { runBackgroundJob(job); });
+    const int helpers = std::max(0, std::min(3, QThread::idealThreadCount() / 2 - 1));
+    QThreadPool::globalInstance()->start([job, helpers] { runBackgroundJob(job, helpers); });
 }
 
 // The worker is told to stop after the entry in hand; it is not waited for.

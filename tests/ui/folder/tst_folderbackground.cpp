@@ -119,7 +119,7 @@ private:
 class TestFolderBackground : public QObject {
     Q_OBJECT
 private slots:
-    // The worker finishes while results are being taken, many times: completion is seen only
+    // The workers finish while results are being taken, many times: completion is seen only
     // once every result has been taken.
     void completionNeverLosesAResult()
     {
@@ -139,7 +139,8 @@ private slots:
             job->right = lister.right;
             for (const CompareResult& c : top.children)
                 job->pending.append(backgroundEntry(c));
-            QFuture<void> f = QtConcurrent::run([job] { runBackgroundJob(job); });
+            const int helpers = round % 4;  // one worker alone, or up to four at once
+            QFuture<void> f = QtConcurrent::run([job, helpers] { runBackgroundJob(job, helpers); });
             int taken = 0;
             CompareResult r;
             while (!job->isComplete()) {
@@ -147,6 +148,7 @@ private slots:
                     ++taken;
             }
             f.waitForFinished();
+            QVERIFY(job->done);
             QCOMPARE(job->waitingResults(), 0);
             QCOMPARE(taken, job->compared.loadRelaxed());
             if (expected < 0)
@@ -351,7 +353,7 @@ private slots:
         QVERIFY(tree->isExpanded(m->index(0, 0)));
     }
 
-    // Halfway: the folders before z are compared and shown, z and the files after it are not yet.
+    // Halfway: the folders before z are compared and shown, the entries below z are not yet.
     void halfwayThroughTheBackground()
     {
         QTemporaryDir dir;
@@ -371,10 +373,8 @@ private slots:
             QTRY_VERIFY(jobLeft);
             jobLeft->held.acquire();
             QTRY_COMPARE(statusesOf(w.result()).value("a/y.txt"), int(Different));
-            QTRY_VERIFY(statusText(w).contains(QStringLiteral("2")));  // the counter: a and b
-            const QMap<QString, int> now = statusesOf(w.result());
-            QCOMPARE(now.value("b/k.txt"), int(Same));
-            QCOMPARE(now.value("m.txt"), int(NotCompared));
+            QTRY_COMPARE(statusesOf(w.result()).value("b/k.txt"), int(Same));
+            QCOMPARE(statusesOf(w.result()).value("z/w.txt"), int(NotCompared));
             QVERIFY(w.isBackgroundRunning());
             vexalo::test::saveScreenshot(&w, "background-halfway");
             jobLeft->open();
