@@ -901,7 +901,12 @@ bool FolderCompareWidget::applyBackgroundResults(int budgetMs)
         }
         selection->select(again, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    updateSummary();
+    // The summary counts the whole tree: while a backlog drains it follows a few times a second.
+    if (!m_summaryClock.isValid() || m_summaryClock.elapsed() >= kSummaryIntervalMs
+        || backgroundJob->waitingResults() == 0) {
+        updateSummary();
+        m_summaryClock.start();
+    }
     return true;
 }
 

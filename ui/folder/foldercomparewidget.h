@@ -6,6 +6,7 @@
 #include "ui/folder/folderrequest.h"
 #include "ui/folder/folderselection.h"
 
+#include <QElapsedTimer>
 #include <QModelIndex>
 #include <QSet>
 #include <QSharedPointer>
@@ -46,6 +47,7 @@ public:
     // Time one drain tick may spend grafting background results (at least one is grafted).
     static constexpr int kDrainBudgetMs = 8;
     static constexpr int kDrainIntervalMs = 60;
+    static constexpr int kSummaryIntervalMs = 250;
 
     static bool isIgnoredDirName(const QString& name);
     bool isBuildOutputDir(const CompareResult& dir) const;
@@ -187,6 +189,7 @@ private:
     QSharedPointer<BackgroundCompareJob> backgroundJob;
     QTimer* backgroundTimer = nullptr;
     bool backgroundRunning = false;
+    QElapsedTimer m_summaryClock;  // since the summary last followed the grafts
     int backgroundGeneration = 0;
 
     QSet<QString> savedExpanded;
