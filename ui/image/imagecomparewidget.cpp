@@ -147,6 +147,8 @@ void ImageCompareWidget::buildUi()
     m_statusLabel = new QLabel(this);
     m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
     m_statusLabel->setStyleSheet(kStatusStyle);
+    // A long summary may be cut at the right rather than push the pixel text out of the row.
+    m_statusLabel->setMinimumWidth(1);
     m_cursorLabel = new QLabel(this);
     m_cursorLabel->setObjectName(QStringLiteral("cursorLabel"));
     m_cursorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -40,6 +40,13 @@ void drag(QWidget* widget, const QPoint& from, const QPoint& to)
     QApplication::sendEvent(widget, &release);
 }
 
+// A move without buttons, straight to the widget.
+void hoverAt(QWidget* widget, const QPoint& at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
 bool addressSanitized()
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -224,14 +231,14 @@ private slots:
         auto hover = [&](int side, int px, int py) {
             const QRectF r = view.imageRect(side);
             const QPoint at = (r.topLeft() + QPointF(px + 0.5, py + 0.5) * view.zoom()).toPoint();
-            QTest::mouseMove(&view, at);
+            hoverAt(&view, at);
             return info.isEmpty() ? QString() : info.last().first().toString();
         };
         QCOMPARE(hover(1, 2, 3),
                  QStringLiteral("坐标 (2, 3)    左: RGB(120,130,140) A255    右: RGB(120,130,140) A10"));
         QCOMPARE(hover(0, 6, 7), QStringLiteral("坐标 (6, 7)    左: RGB(120,130,140) A255    右: RGB(10,130,140) "
                                                 "A255    像素不同（差值 110）"));
-        QTest::mouseMove(&view, QPoint(3, 3));  // outside both images
+        hoverAt(&view, QPoint(3, 3));  // outside both images
         QCOMPARE(info.last().first().toString(), QString());
         view.setMode(1);
         QVERIFY(hover(-1, 9, 9).startsWith(QStringLiteral("坐标 (9, 9)")));
@@ -249,7 +256,7 @@ private slots:
         QSignalSpy info(&view, &ImageCompareView::cursorInfo);
         view.setMode(1);
         const QRectF r = view.imageRect(-1);
-        QTest::mouseMove(&view, (r.topLeft() + QPointF(1.5, 1.5) * view.zoom()).toPoint());
+        hoverAt(&view, (r.topLeft() + QPointF(1.5, 1.5) * view.zoom()).toPoint());
         QCOMPARE(info.last().first().toString(), QStringLiteral("坐标 (1, 1)    左: —    右: RGB(120,130,140) A255"));
     }
 

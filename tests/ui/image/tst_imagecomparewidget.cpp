@@ -387,7 +387,9 @@ private slots:
         tab->resize(1000, 640);
         auto* view = tab->findChild<ImageCompareView*>();
         QTRY_COMPARE(view->regions().size(), 3);
-        QTest::mouseMove(view, view->rect().center() + QPoint(40, 0));
+        QMouseEvent hover(QEvent::MouseMove, view->rect().center() + QPoint(40, 0), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view, &hover);
         saveScreenshot(tab.get(), QStringLiteral("side-fit"));
         tab->goNextDiff();
         saveScreenshot(tab.get(), QStringLiteral("side-region"));
