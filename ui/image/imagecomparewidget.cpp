@@ -66,24 +66,27 @@ void ImageCompareWidget::buildUi()
 
     auto* pathRow = new QHBoxLayout;
     pathRow->setSpacing(4);
-    m_leftEdit = new QLineEdit(this);
-    m_leftEdit->setObjectName(QStringLiteral("leftPathEdit"));
-    m_leftEdit->setPlaceholderText(tr("左侧图像路径"));
-    m_leftEdit->setClearButtonEnabled(true);
-    auto* browseLeftButton = button(tr("浏览..."), this);
-    browseLeftButton->setObjectName(QStringLiteral("browseLeftButton"));
-    browseLeftButton->setMinimumWidth(76);
+    auto pathEdit = [this](const char* name, const QString& placeholder) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(name));
+        edit->setPlaceholderText(placeholder);
+        edit->setClearButtonEnabled(true);
+        return edit;
+    };
+    auto browseButton = [this](const char* name) {
+        auto* b = button(tr("浏览..."), this);
+        b->setObjectName(QLatin1String(name));
+        b->setMinimumWidth(76);
+        return b;
+    };
+    m_leftEdit = pathEdit("leftPathEdit", tr("左侧图像路径"));
+    auto* browseLeftButton = browseButton("browseLeftButton");
     auto* swapButton = button(tr("⇄"), this);
     swapButton->setObjectName(QStringLiteral("swapButton"));
     swapButton->setToolTip(tr("交换左右"));
     swapButton->setMinimumWidth(46);
-    m_rightEdit = new QLineEdit(this);
-    m_rightEdit->setObjectName(QStringLiteral("rightPathEdit"));
-    m_rightEdit->setPlaceholderText(tr("右侧图像路径"));
-    m_rightEdit->setClearButtonEnabled(true);
-    auto* browseRightButton = button(tr("浏览..."), this);
-    browseRightButton->setObjectName(QStringLiteral("browseRightButton"));
-    browseRightButton->setMinimumWidth(76);
+    m_rightEdit = pathEdit("rightPathEdit", tr("右侧图像路径"));
+    auto* browseRightButton = browseButton("browseRightButton");
     auto* compareButton = button(tr("重新对比"), this);
     compareButton->setObjectName(QStringLiteral("compareButton"));
     compareButton->setMinimumWidth(92);

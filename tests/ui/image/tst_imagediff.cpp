@@ -81,6 +81,15 @@ GeneratedPair generatedPair(int width, int height, quint32 seed)
     return pair;
 }
 
+// Saves the pair as opaque PNGs a.png and b.png in dir.
+bool savePair(const GeneratedPair& pair, const QTemporaryDir& dir, QString* a, QString* b)
+{
+    *a = dir.filePath(QStringLiteral("a.png"));
+    *b = dir.filePath(QStringLiteral("b.png"));
+    return pair.left.convertToFormat(QImage::Format_RGB32).save(*a)
+           && pair.right.convertToFormat(QImage::Format_RGB32).save(*b);
+}
+
 } // namespace
 
 class TestImageDiff : public QObject {
@@ -253,9 +262,8 @@ private slots:
         QFETCH(int, threshold);
         QTemporaryDir dir;
         const GeneratedPair pair = generatedPair(size.width(), size.height(), quint32(size.width() * 7 + threshold));
-        const QString a = dir.filePath(QStringLiteral("a.png")), b = dir.filePath(QStringLiteral("b.png"));
-        QVERIFY(pair.left.convertToFormat(QImage::Format_RGB32).save(a));
-        QVERIFY(pair.right.convertToFormat(QImage::Format_RGB32).save(b));
+        QString a, b;
+        QVERIFY(savePair(pair, dir, &a, &b));
 
         QProcess compare;
         const QString fuzz = QString::number(threshold * 100.0 / 255.0, 'f', 4) + QLatin1Char('%');
@@ -291,9 +299,8 @@ private slots:
         QFETCH(int, threshold);
         QTemporaryDir dir;
         const GeneratedPair pair = generatedPair(size.width(), size.height(), quint32(size.height() * 13 + threshold));
-        const QString a = dir.filePath(QStringLiteral("a.png")), b = dir.filePath(QStringLiteral("b.png"));
-        QVERIFY(pair.left.save(a));
-        QVERIFY(pair.right.save(b));
+        QString a, b;
+        QVERIFY(savePair(pair, dir, &a, &b));
 
         const char* script = R"(
 import sys
