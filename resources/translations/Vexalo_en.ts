@@ -1319,4 +1319,190 @@ Right: %2</translation>
         <translation> | Not compared: %1</translation>
     </message>
 </context>
+<context>
+    <name>vexalo::ImageCompareView</name>
+    <message>
+        <source>图像太大，无法比较：%1（%2×%3）</source>
+        <translation>图像太大，无法比较：%1（%2×%3）</translation>
+    </message>
+    <message>
+        <source>无法读取图像：%1
+%2</source>
+        <translation>无法读取图像：%1
+%2</translation>
+    </message>
+    <message>
+        <source>请选择两张图像进行比较
+支持 PNG / JPEG / BMP / GIF / TIFF / WebP / SVG</source>
+        <translation>请选择两张图像进行比较
+支持 PNG / JPEG / BMP / GIF / TIFF / WebP / SVG</translation>
+    </message>
+    <message>
+        <source>（该侧无图像）</source>
+        <translation>（该侧无图像）</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>坐标 (%1, %2)    左: %3    右: %4</source>
+        <translation>坐标 (%1, %2)    左: %3    右: %4</translation>
+    </message>
+    <message>
+        <source>    像素不同（差值 %1）</source>
+        <translation>    像素不同（差值 %1）</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::ImageCompareWidget</name>
+    <message>
+        <source>左侧图像路径</source>
+        <translation>左侧图像路径</translation>
+    </message>
+    <message>
+        <source>浏览...</source>
+        <translation>浏览...</translation>
+    </message>
+    <message>
+        <source>⇄</source>
+        <translation>⇄</translation>
+    </message>
+    <message>
+        <source>交换左右</source>
+        <translation>交换左右</translation>
+    </message>
+    <message>
+        <source>右侧图像路径</source>
+        <translation>右侧图像路径</translation>
+    </message>
+    <message>
+        <source>重新对比</source>
+        <translation>重新对比</translation>
+    </message>
+    <message>
+        <source>并排显示</source>
+        <translation>并排显示</translation>
+    </message>
+    <message>
+        <source>差异高亮</source>
+        <translation>差异高亮</translation>
+    </message>
+    <message>
+        <source>像素差值小于该阈值的视为相同（0 表示严格比较）</source>
+        <translation>像素差值小于该阈值的视为相同（0 表示严格比较）</translation>
+    </message>
+    <message>
+        <source>适应窗口</source>
+        <translation>适应窗口</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+    <message>
+        <source>−</source>
+        <translation>−</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>▲ 上一处差异</source>
+        <translation>▲ 上一处差异</translation>
+    </message>
+    <message>
+        <source>定位到上一处差异区域（橙色框为当前处）</source>
+        <translation>定位到上一处差异区域（橙色框为当前处）</translation>
+    </message>
+    <message>
+        <source>▼ 下一处差异</source>
+        <translation>▼ 下一处差异</translation>
+    </message>
+    <message>
+        <source>定位到下一处差异区域（橙色框为当前处）</source>
+        <translation>定位到下一处差异区域（橙色框为当前处）</translation>
+    </message>
+    <message>
+        <source>模式:</source>
+        <translation>模式:</translation>
+    </message>
+    <message>
+        <source>容差:</source>
+        <translation>容差:</translation>
+    </message>
+    <message>
+        <source>图像比较</source>
+        <translation>图像比较</translation>
+    </message>
+    <message>
+        <source>请填写左右两侧的图像文件。</source>
+        <translation>请填写左右两侧的图像文件。</translation>
+    </message>
+    <message>
+        <source>路径无效</source>
+        <translation>路径无效</translation>
+    </message>
+    <message>
+        <source>左侧文件不存在：
+%1</source>
+        <translation>左侧文件不存在：
+%1</translation>
+    </message>
+    <message>
+        <source>右侧文件不存在：
+%1</source>
+        <translation>右侧文件不存在：
+%1</translation>
+    </message>
+    <message>
+        <source>图像文件 (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp *.ico *.svg);;所有文件 (*)</source>
+        <translation>图像文件 (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp *.ico *.svg);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>选择左侧图像</source>
+        <translation>选择左侧图像</translation>
+    </message>
+    <message>
+        <source>选择右侧图像</source>
+        <translation>选择右侧图像</translation>
+    </message>
+    <message>
+        <source>缩放 %1%</source>
+        <translation>缩放 %1%</translation>
+    </message>
+    <message>
+        <source>尚未加载图像</source>
+        <translation>尚未加载图像</translation>
+    </message>
+    <message>
+        <source>左 %1×%2 · 右 %3×%4</source>
+        <translation>左 %1×%2 · 右 %3×%4</translation>
+    </message>
+    <message>
+        <source> · 不同像素 %1 / %2（%3%）</source>
+        <translation> · 不同像素 %1 / %2（%3%）</translation>
+    </message>
+    <message>
+        <source> · 差异区域 %1 处</source>
+        <translation> · 差异区域 %1 处</translation>
+    </message>
+    <message>
+        <source>（第 %1/%2 处）</source>
+        <translation>（第 %1/%2 处）</translation>
+    </message>
+    <message>
+        <source> · 尺寸不同，仅比较重叠区域</source>
+        <translation> · 尺寸不同，仅比较重叠区域</translation>
+    </message>
+    <message>
+        <source> · 红框=差异  橙框=当前处</source>
+        <translation> · 红框=差异  橙框=当前处</translation>
+    </message>
+</context>
 </TS>
