@@ -35,8 +35,8 @@ QPushButton* button(const QString& text, QWidget* parent)
 
 ImageCompareWidget::ImageCompareWidget(const QString& leftFile, const QString& rightFile, QWidget* parent)
     : QWidget(parent)
-    , m_leftPath(leftFile)
-    , m_rightPath(rightFile)
+    , leftPath(leftFile)
+    , rightPath(rightFile)
 {
     buildUi();
     // The first load waits for the tab to be placed and sized: the fit needs the view's size.
@@ -191,15 +191,15 @@ void ImageCompareWidget::buildUi()
     connect(m_view, &ImageCompareView::statsChanged, this, &ImageCompareWidget::updateStatus);
     connect(m_view, &ImageCompareView::regionsChanged, this, [this] { updateStatus(0, 0, false); });
 
-    m_leftEdit->setText(m_leftPath);
-    m_rightEdit->setText(m_rightPath);
+    m_leftEdit->setText(leftPath);
+    m_rightEdit->setText(rightPath);
     updateZoomLabel();
 }
 
 void ImageCompareWidget::reloadImages()
 {
     QString error;
-    const bool ok = m_view->setImages(m_leftPath, m_rightPath, &error);
+    const bool ok = m_view->setImages(leftPath, rightPath, &error);
     const int tolerance = std::max(0, std::min(255, m_toleranceBox->value()));
     if (tolerance != m_view->threshold())
         m_view->setThreshold(tolerance);
@@ -228,12 +228,12 @@ void ImageCompareWidget::applyPaths()
         Prompts::warning(this, tr("路径无效"), tr("右侧文件不存在：\n%1").arg(right));
         return;
     }
-    m_leftPath = QFileInfo(left).absoluteFilePath();
-    m_rightPath = QFileInfo(right).absoluteFilePath();
-    m_leftEdit->setText(m_leftPath);
-    m_rightEdit->setText(m_rightPath);
+    leftPath = QFileInfo(left).absoluteFilePath();
+    rightPath = QFileInfo(right).absoluteFilePath();
+    m_leftEdit->setText(leftPath);
+    m_rightEdit->setText(rightPath);
     reloadImages();
-    emit pathsChanged(m_leftPath, m_rightPath);
+    emit pathsChanged(leftPath, rightPath);
 }
 
 void ImageCompareWidget::browse(QLineEdit* edit, QLineEdit* other, const QString& title)

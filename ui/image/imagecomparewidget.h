@@ -23,8 +23,9 @@ public:
     // Loads both files once control is back in the event loop; load errors show in the page.
     ImageCompareWidget(const QString& leftFile, const QString& rightFile, QWidget* parent = nullptr);
 
-    QString leftPath() const { return m_leftPath; }
-    QString rightPath() const { return m_rightPath; }
+    // The current image paths, read by the main window (tab reuse, titles).
+    QString leftPath;
+    QString rightPath;
 
     // Zoom to the next / previous region of differing pixels, wrapping around.
     void goNextDiff();
@@ -55,8 +56,6 @@ private:
     void applyTolerance();
     void browse(QLineEdit* edit, QLineEdit* other, const QString& title);
 
-    QString m_leftPath;
-    QString m_rightPath;
     QLineEdit* m_leftEdit = nullptr;
     QLineEdit* m_rightEdit = nullptr;
     QComboBox* m_modeBox = nullptr;

@@ -114,7 +114,7 @@ private slots:
         QVERIFY(view->isFitMode());
         QCOMPARE(child<QLabel>(&tab, "zoomLabel")->text(),
                  QStringLiteral("缩放 %1%").arg(qRound(view->zoom() * 100)));
-        QCOMPARE(tab.leftPath(), m_same);  // as given, until an apply
+        QCOMPARE(tab.leftPath, m_same);  // as given, until an apply
         // A page closed before its first turn of the event loop loads nothing.
         auto* gone = new ImageCompareWidget(m_same, m_same);
         delete gone;
@@ -275,7 +275,7 @@ private slots:
             tab->applyPaths();
         }
         QCOMPARE(changed.count(), 0);
-        QCOMPARE(tab->rightPath(), m_same);
+        QCOMPARE(tab->rightPath, m_same);
 
         // A relative path becomes absolute.
         const QString before = QDir::currentPath();
@@ -285,7 +285,7 @@ private slots:
         QDir::setCurrent(before);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.last(), (QList<QVariant>{m_same, m_twoRegions}));
-        QCOMPARE(tab->rightPath(), m_twoRegions);
+        QCOMPARE(tab->rightPath, m_twoRegions);
         QCOMPARE(right->text(), m_twoRegions);
         QCOMPARE(view->differingPixels(), 2);
         Q_UNUSED(left)
@@ -309,16 +309,16 @@ private slots:
         }
         QCOMPARE(left->text(), missing);
         QCOMPARE(right->text(), m_same);
-        QCOMPARE(tab->leftPath(), m_same);
-        QCOMPARE(tab->rightPath(), m_twoRegions);
+        QCOMPARE(tab->leftPath, m_same);
+        QCOMPARE(tab->rightPath, m_twoRegions);
         QCOMPARE(view->differingPixels(), 2);
 
         // A swap that applies exchanges the pair.
         left->setText(m_same);
         right->setText(m_small);
         child<QPushButton>(tab.get(), "swapButton")->click();
-        QCOMPARE(tab->leftPath(), m_small);
-        QCOMPARE(tab->rightPath(), m_same);
+        QCOMPARE(tab->leftPath, m_small);
+        QCOMPARE(tab->rightPath, m_same);
     }
 
     void folderPathIsRedUntilAGoodReload()
@@ -368,14 +368,14 @@ private slots:
             QCOMPARE(prompts.records().first().directory, QFileInfo(QString()).absolutePath());
         }
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(tab->rightPath(), m_twoRegions);
+        QCOMPARE(tab->rightPath, m_twoRegions);
         {
             ScriptedPrompts prompts;  // cancelled: nothing changes
             prompts.cancel(QStringLiteral("选择左侧图像"));
             tab->browseLeft();
             QCOMPARE(prompts.records().first().directory, m_dir.path());
         }
-        QCOMPARE(tab->leftPath(), m_same);
+        QCOMPARE(tab->leftPath, m_same);
     }
 
     // The pictures for the eye: a photo-like pair at fit and on one region, both modes.
