@@ -145,6 +145,7 @@ private:
     qreal m_spaceDotRadius = -1;
     int m_windowFirst = 0;  // lines the extra selections were built for
     int m_windowLast = -1;
+    bool m_followQueued = false;  // followViewport() is due from the event loop
 };
 
 } // namespace vexalo

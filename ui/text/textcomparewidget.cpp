@@ -56,6 +56,9 @@ QList<QTextEdit::ExtraSelection> inlineSelections(QTextDocument* document, const
 {
     QList<QTextEdit::ExtraSelection> out;
     out.reserve(ranges.size());
+    // Inside an edit block a cursor placed by position does not lay its block out.
+    QTextCursor edit(document);
+    edit.beginEditBlock();
     for (const InlineRange& r : ranges) {
         const QTextBlock block = document->findBlockByNumber(r.line);
         if (!block.isValid())
@@ -67,6 +70,7 @@ QList<QTextEdit::ExtraSelection> inlineSelections(QTextDocument* document, const
         selection.format.setBackground(r.color);
         out << selection;
     }
+    edit.endEditBlock();
     return out;
 }
 
@@ -447,8 +451,26 @@ void TextCompareWidget::setPaneText(bool left, const QString& text)
     const bool wasLoading = m_loading;
     m_loading = true;
     s.lines->setSuspended(true);
-    s.pane->setPlainText(text);
+    {
+        // Without a page size the document is not laid out while it is replaced, and the pane's
+        // own handlers stay quiet; putting the page size back starts the lazy layout, which lays
+        // out what is in view first and the rest in idle time.
+        // Old selections would follow their text to the end of the new one and have the layout
+        // reach there; they go first.
+        s.pane->setInlineSelections({});
+        s.pane->setLineColors({});
+        s.pane->setExtraSelections({});
+        QTextDocument* document = s.pane->document();
+        const QSizeF page = document->pageSize();
+        const QSignalBlocker quiet(s.pane);
+        document->setPageSize(QSizeF());
+        s.pane->setPlainText(text);
+        document->setPageSize(page);
+    }
     s.lines->setSuspended(false);
+    s.pane->updateLineNumberAreaWidth(0);
+    s.pane->refreshExtraSelections();
+    s.pane->viewport()->update();
     s.lines->reset(text.split(QLatin1Char('\n')));
     *s.baseLines = s.lines->lines();
     *s.dirty = DirtySpan();
@@ -460,6 +482,7 @@ void TextCompareWidget::readSide(bool left, const QString& choice)
 {
     Side s = side(left);
     const TextSideRead read = readTextSide(*s.path, choice);
+    phaseLog("tc side read");
     *s.unreadable = false;
     s.pane->setPlaceholderText(left ? tr("左侧文件") : tr("右侧文件"));
     switch (read.state) {
@@ -940,7 +963,9 @@ void TextCompareWidget::runDiff()
         gutter->update();
     }
     alignPanes();
+    phaseLog("tc diff done");
     applyDiffColors();
+    phaseLog("tc colours done");
     if (m_contextPanel) {
         m_contextPanel->setLines(left, right);
         m_contextPanel->setHunks(m_hunks);
