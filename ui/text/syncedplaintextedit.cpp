@@ -75,19 +75,8 @@ SyncedPlainTextEdit::SyncedPlainTextEdit(QWidget* parent)
     });
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         updateLineNumberArea();
-        // The cursor moves inside document changes too (replacing the text): queued, for the
-        // reason of resizeEvent's.
         m_windowLast = -1;
-        if (!m_followQueued) {
-            m_followQueued = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_followQueued = false;
-                    followViewport();
-                },
-                Qt::QueuedConnection);
-        }
+        scheduleFollowViewport();
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         updateLineNumberArea();
@@ -785,19 +774,25 @@ void SyncedPlainTextEdit::resizeEvent(QResizeEvent* event)
     QTextEdit::resizeEvent(event);
     const QRect cr = contentsRect();
     m_lineNumberArea->setGeometry(cr.left(), cr.top(), lineNumberAreaWidth(), cr.height());
-    // Once control is back in the event loop: a resize can come from inside a document change
-    // (a scroll bar appearing), where block rectangles would lay out the whole document.
-    if (!m_followQueued) {
-        m_followQueued = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_followQueued = false;
-                followViewport();
-            },
-            Qt::QueuedConnection);
-    }
+    scheduleFollowViewport();
     emit viewportResized();
+}
+
+void SyncedPlainTextEdit::scheduleFollowViewport()
+{
+    // Once control is back in the event loop: resizes and cursor moves come from inside document
+    // changes too (a scroll bar appearing, the text replaced), where block rectangles would lay
+    // out the whole document.
+    if (m_followQueued)
+        return;
+    m_followQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_followQueued = false;
+            followViewport();
+        },
+        Qt::QueuedConnection);
 }
 
 void SyncedPlainTextEdit::selectLine(int line)

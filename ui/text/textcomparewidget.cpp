@@ -888,25 +888,26 @@ void TextCompareWidget::onApplyPaths()
 
 void TextCompareWidget::onBrowseLeftPath()
 {
-    const QString current = m_leftPathEdit->text();
-    const QString start = current.isEmpty() ? QDir::homePath() : QFileInfo(current).absolutePath();
-    const QString chosen = Prompts::current().openFileName(this, tr("选择左侧文件"), start, QString());
-    if (chosen.isEmpty())
-        return;
-    m_leftPathEdit->setText(chosen);
-    if (!m_rightPathEdit->text().trimmed().isEmpty())
-        onApplyPaths();
+    browsePath(true);
 }
 
 void TextCompareWidget::onBrowseRightPath()
 {
-    const QString current = m_rightPathEdit->text();
+    browsePath(false);
+}
+
+void TextCompareWidget::browsePath(bool left)
+{
+    QLineEdit* field = left ? m_leftPathEdit : m_rightPathEdit;
+    QLineEdit* other = left ? m_rightPathEdit : m_leftPathEdit;
+    const QString current = field->text();
     const QString start = current.isEmpty() ? QDir::homePath() : QFileInfo(current).absolutePath();
-    const QString chosen = Prompts::current().openFileName(this, tr("选择右侧文件"), start, QString());
+    const QString chosen = Prompts::current().openFileName(this, left ? tr("选择左侧文件") : tr("选择右侧文件"), start,
+                                                           QString());
     if (chosen.isEmpty())
         return;
-    m_rightPathEdit->setText(chosen);
-    if (!m_leftPathEdit->text().trimmed().isEmpty())
+    field->setText(chosen);
+    if (!other->text().trimmed().isEmpty())
         onApplyPaths();
 }
 

@@ -181,6 +181,7 @@ private:
     void setPaneText(bool left, const QString& text);
     void showDropHint();
     void reloadSideWithEncoding(bool left);
+    void browsePath(bool left);
     void selectEncodingInBox(bool left, const QString& name);
     void updateReadOnlyState();
     void updateCrLines();

@@ -449,10 +449,32 @@ private slots:
         QVERIFY(page->hunks().isEmpty());
         QCOMPARE(status(*page), QString("等待拖入右侧文件..."));
         QVERIFY(page->fileInfoText().contains("（未指定）\n  行数: 3    字符数: "));
-        saveScreenshot(page.get(), "drop-hint");
         page->loadRightFile(dir.put("b.txt", "a\nc\n"));
         QVERIFY(!page->rightPane()->isReadOnly());
         QCOMPARE(page->hunks().size(), 3);
+    }
+
+    void dropHintLook()
+    {
+        FixtureFolder dir;
+        auto page = openPage(dir.put("a.txt", "第一行\nsecond\n"), QString());
+        saveScreenshot(page.get(), "drop-hint");
+    }
+
+    // Browsing fills the field and, with the other field set, compares the new pair.
+    void browse()
+    {
+        ThemeAndLanguage zh(currentTheme(), "zh_CN");
+        FixtureFolder dir;
+        auto page = openPage(dir.put("a.txt", "a\n"), dir.put("b.txt", "b\n"));
+        const QString chosen = dir.put("c.txt", "c\n");
+        QSignalSpy paths(page.get(), &TextCompareWidget::pathsChanged);
+        ScriptedPrompts prompts;
+        prompts.answerFiles("选择右侧文件", {chosen}, dir.path(""));
+        page->onBrowseRightPath();
+        QCOMPARE(paths.count(), 1);
+        QCOMPARE(page->rightText(), QString("c\n"));
+        QCOMPARE(prompts.records().value(0).directory, QFileInfo(dir.path("b.txt")).absolutePath());
     }
 
     void statusRows_data()
