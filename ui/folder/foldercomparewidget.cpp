@@ -225,7 +225,7 @@ void FolderCompareWidget::buildTree(QVBoxLayout* layout)
     tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setSortingEnabled(false);
-    tree->setUniformRowHeights(false);
+    tree->setUniformRowHeights(true);
     tree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     tree->setRootIsDecorated(true);
     tree->setIndentation(16);
@@ -504,7 +504,6 @@ void FolderCompareWidget::onListingFinished(int requestGeneration, FolderRequest
     }
     m_shown = std::move(request);
     model.setResult(std::move(result));
-    tree->collapseAll();
     autoExpand(QModelIndex(), 0, 1);
     statusLabel->setText(tr("已显示目录内容 — 点击「开始比较」进行对比"));
     updateSummary();
@@ -547,7 +546,6 @@ void FolderCompareWidget::onCompareFinished(CompareResult result)
     setBusy(false);
     model.setResult(std::move(result));
     statusLabel->setText(tr("完成"));
-    tree->collapseAll();
     autoExpand(QModelIndex(), 0, 2);
     updateSummary();
     hideBarWhenIdle();
@@ -631,7 +629,6 @@ void FolderCompareWidget::onSelectedItemsCompared(int requestGeneration, Compare
         CompareResult merged = mergeSelectedResults(model.result(), fresh);
         hasCompared = true;
         model.setResult(std::move(merged));
-        tree->collapseAll();
         autoExpand(QModelIndex(), 0, 2);
         updateSummary();
         statusLabel->setText(tr("已比较选中的 %1 项").arg(fresh.children.size()));
