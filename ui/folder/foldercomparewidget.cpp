@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -837,6 +838,10 @@ void FolderCompareWidget::applyFontSettings()
         QFont font(f.family);
         font.setPixelSize(f.size);
         tree->header()->setFixedHeight(std::max(QFontMetrics(font).height() + 2, 20));
+        const qint64 widest = QDateTime(QDate(2028, 12, 28), QTime(20, 58, 58), Qt::UTC).toMSecsSinceEpoch();
+        const int timeWidth = f.columnWidthFor(FolderCompareModel::formatTime(widest));
+        for (const int column : {2, 6})
+            tree->setColumnWidth(column, std::max(tree->columnWidth(column), timeWidth));
     }
     model.setStatusFontPixelSize(f.statusPixelSize());
     setStyleSheet(f.styleSheet());
