@@ -189,8 +189,17 @@ bool readFileLimited(const std::string& path, size_t maxBytes, std::string* byte
     return true;
 }
 
-bool writeFileAtomic(const std::string& path, const std::string& bytes, std::string* error)
+bool writeFileAtomic(const std::string& givenPath, const std::string& bytes, std::string* error)
 {
+    // A link is kept: the file it names is the one replaced.
+    std::string path = givenPath;
+    struct stat linkStatus;
+    if (::lstat(path.c_str(), &linkStatus) == 0 && S_ISLNK(linkStatus.st_mode)) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            path = resolved;
+            std::free(resolved);
+        }
+    }
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
     if (!folder.empty() && !makeFolders(folder)) {

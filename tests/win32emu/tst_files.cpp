@@ -96,6 +96,20 @@ private slots:
         QVERIFY(!error.empty());
     }
 
+    // A settings file kept as a link (to a folder of dotfiles, say) stays a link; its target gets
+    // the new content.
+    void atomicWriteThroughLink()
+    {
+        const QString target = m_dir.filePath(QStringLiteral("dotfiles/Vexalo.conf"));
+        writeFile(target, "old");
+        const QString link = m_dir.filePath(QStringLiteral("config/Vexalo.conf"));
+        QVERIFY(QDir().mkpath(QFileInfo(link).path()));
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(writeFileAtomic(native(link), "new", nullptr));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readFile(target), QByteArray("new"));
+    }
+
     void exclusiveCopy()
     {
         const QString source = m_dir.filePath(QStringLiteral("source"));
