@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -161,7 +162,7 @@ bool readFileLimited(const std::string& path, size_t maxBytes, std::string* byte
     }
     // Sized by the file, one byte more than allowed at most: that byte tells a file that is too
     // long. A file that grows while it is read gets more room, up to the same limit.
-    const size_t limit = maxBytes + 1;
+    const size_t limit = maxBytes < SIZE_MAX ? maxBytes + 1 : maxBytes;
     std::vector<char> buffer(std::min(limit, static_cast<size_t>(st.st_size) + 1));
     size_t got = 0;
     bool ok = true;

@@ -76,6 +76,9 @@ private slots:
         QVERIFY(!readFileLimited(native(path), 4095, &bytes));
         QVERIFY(!readFileLimited(native(m_dir.filePath(QStringLiteral("none"))), 4095, &bytes));
         QVERIFY(!readFileLimited(native(m_dir.path()), 4095, &bytes));
+        // No limit at all reads the file whole.
+        QVERIFY(readFileLimited(native(path), SIZE_MAX, &bytes));
+        QCOMPARE(bytes.size(), size_t(4096));
     }
 
     void atomicWriteKeepsModeAndMakesFolders()
