@@ -11,6 +11,7 @@
 #include "tests/ui/support/scriptedprompts.h"
 
 #include <QCryptographicHash>
+#include <QLayout>
 #include <QDirIterator>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,6 +26,8 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTreeView>
+
+#include <functional>
 
 using namespace vexalo;
 using vexalo::test::ScriptedPrompts;
@@ -186,9 +189,12 @@ public:
     int message(QWidget* parent, const MessagePrompt& prompt) override
     {
         seen << m_label->text();
+        if (onMessage)
+            onMessage();
         return ScriptedPrompts::message(parent, prompt);
     }
     QStringList seen;
+    std::function<void()> onMessage;
 
 private:
     QLabel* m_label;
@@ -795,15 +801,29 @@ private slots:
         QTRY_VERIFY(scanned(w));
         QMetaObject::invokeMethod(&w, "onSelectDifferences");
         vexalo::test::saveScreenshot(&w, "scanned");
+        // A held run, then its partly failed end as the report comes.
         QVERIFY(fixture::buildTree(R, "n.txt/inside.txt=keep"));
         treeOf(w)->clearSelection();
-        ScriptedPrompts prompts;
+        auto gate = std::make_shared<GateSource>(L);
+        FactoryScope scope([&](const QString& root) -> std::shared_ptr<DataSource> {
+            if (root == L)
+                return gate;
+            return std::make_shared<LocalDataSource>(root);
+        });
+        StatusAtPrompt prompts(statusOf(w));
         prompts.answer(tx("文件夹同步"), QString(), ok());
+        prompts.onMessage = [&] {
+            w.layout()->activate();
+            vexalo::test::saveScreenshot(&w, "partly-failed");
+        };
         click(w, "updateRightButton");
+        QVERIFY(gate->held.tryAcquire(1, 10000));
+        w.layout()->activate();
+        vexalo::test::saveScreenshot(&w, "running");
+        gate->opened.release();
         QTRY_COMPARE(prompts.records().size(), 1);
+        QCOMPARE(prompts.seen, QStringList{tx("同步结束（部分失败）")});
         QTRY_VERIFY(scanned(w));
-        statusOf(w)->setText(tx("同步结束（部分失败）"));
-        vexalo::test::saveScreenshot(&w, "partly-failed");
     }
 };
 
