@@ -81,6 +81,22 @@ bool scanned(FolderSyncWidget& w)
     return statusOf(w)->text() == tx("扫描完成");
 }
 
+// Two roots L and R in a fresh folder.
+struct Pair {
+    QTemporaryDir dir;
+    QString L = dir.filePath("L");
+    QString R = dir.filePath("R");
+    bool build(const QString& left, const QString& right)
+    {
+        return fixture::buildTree(L, left) && fixture::buildTree(R, right);
+    }
+};
+
+bool shownAndScanned(FolderSyncWidget& w)
+{
+    return vexalo::test::showAndWait(&w) && QTest::qWaitFor([&] { return scanned(w); }, 10000);
+}
+
 // Every entry below root with its kind and, for files, its content's sha256.
 QStringList manifest(const QString& root)
 {
@@ -291,13 +307,11 @@ private slots:
     void scanAndEmptiedPath()
     {
         ThemeAndLanguage tl(vexalo::test::currentTheme(), "zh_CN");
-        QTemporaryDir dir;
-        const QString L = dir.filePath("L"), R = dir.filePath("R");
-        QVERIFY(fixture::buildTree(L, "same.txt=a|d/sub/x.txt=1|lonly.txt=1|diff.txt=abc"));
-        QVERIFY(fixture::buildTree(R, "same.txt=a|d/sub/x.txt=1|ronly.txt=1|diff.txt=abcd"));
+        Pair p;
+        const QString &L = p.L, &R = p.R;
+        QVERIFY(p.build("same.txt=a|d/sub/x.txt=1|lonly.txt=1|diff.txt=abc", "same.txt=a|d/sub/x.txt=1|ronly.txt=1|diff.txt=abcd"));
         FolderSyncWidget w(L, R);
-        QVERIFY(vexalo::test::showAndWait(&w));
-        QTRY_VERIFY(scanned(w));
+        QVERIFY(shownAndScanned(w));
         QCOMPARE(summaryOf(w), QStringLiteral("总计: 5 | 相同: 4 | 不同: 1 | 仅左: 1 | 仅右: 1"));
         QTreeView* t = treeOf(w);
         const QModelIndex d = t->model()->index(0, 0);
@@ -320,13 +334,11 @@ private slots:
     void identicalFoldersNothingToDo()
     {
         ThemeAndLanguage tl(vexalo::test::currentTheme(), "zh_CN");
-        QTemporaryDir dir;
-        const QString L = dir.filePath("L"), R = dir.filePath("R");
-        QVERIFY(fixture::buildTree(L, "a.txt=1|d/b.txt=2"));
-        QVERIFY(fixture::buildTree(R, "a.txt=1|d/b.txt=2"));
+        Pair p;
+        const QString &L = p.L, &R = p.R;
+        QVERIFY(p.build("a.txt=1|d/b.txt=2", "a.txt=1|d/b.txt=2"));
         FolderSyncWidget w(L, R);
-        QVERIFY(vexalo::test::showAndWait(&w));
-        QTRY_VERIFY(scanned(w));
+        QVERIFY(shownAndScanned(w));
         ScriptedPrompts prompts;
         for (const char* b : {"updateBothButton", "updateLeftButton", "updateRightButton", "mirrorLeftButton",
                               "mirrorRightButton"}) {
@@ -342,13 +354,11 @@ private slots:
     void updateBothOnlyConflicts()
     {
         ThemeAndLanguage tl(vexalo::test::currentTheme(), "zh_CN");
-        QTemporaryDir dir;
-        const QString L = dir.filePath("L"), R = dir.filePath("R");
-        QVERIFY(fixture::buildTree(L, "a.txt=1|d/b.txt=2"));
-        QVERIFY(fixture::buildTree(R, "a.txt=11|d/b.txt=22"));
+        Pair p;
+        const QString &L = p.L, &R = p.R;
+        QVERIFY(p.build("a.txt=1|d/b.txt=2", "a.txt=11|d/b.txt=22"));
         FolderSyncWidget w(L, R);
-        QVERIFY(vexalo::test::showAndWait(&w));
-        QTRY_VERIFY(scanned(w));
+        QVERIFY(shownAndScanned(w));
         ScriptedPrompts prompts;
         prompts.answer("文件夹同步", "（有 3 项内容冲突，已跳过）", ok());
         click(w, "updateBothButton");
@@ -359,13 +369,11 @@ private slots:
     void selectionOfConflictsOnly()
     {
         ThemeAndLanguage tl(vexalo::test::currentTheme(), "zh_CN");
-        QTemporaryDir dir;
-        const QString L = dir.filePath("L"), R = dir.filePath("R");
-        QVERIFY(fixture::buildTree(L, "a.txt=1|lonly.txt=x"));
-        QVERIFY(fixture::buildTree(R, "a.txt=11|ronly.txt=y"));
+        Pair p;
+        const QString &L = p.L, &R = p.R;
+        QVERIFY(p.build("a.txt=1|lonly.txt=x", "a.txt=11|ronly.txt=y"));
         FolderSyncWidget w(L, R);
-        QVERIFY(vexalo::test::showAndWait(&w));
-        QTRY_VERIFY(scanned(w));
+        QVERIFY(shownAndScanned(w));
         QTreeView* t = treeOf(w);
         t->selectionModel()->select(t->model()->index(0, 0),
                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -379,13 +387,11 @@ private slots:
     void selectDifferencesThenRun()
     {
         ThemeAndLanguage tl(vexalo::test::currentTheme(), "zh_CN");
-        QTemporaryDir dir;
-        const QString L = dir.filePath("L"), R = dir.filePath("R");
-        QVERIFY(fixture::buildTree(L, "same.txt=1|d/x.txt=1|d/y/z.txt=2|k.txt=1"));
-        QVERIFY(fixture::buildTree(R, "same.txt=1|d/x.txt=11|k.txt=1"));
+        Pair p;
+        const QString &L = p.L, &R = p.R;
+        QVERIFY(p.build("same.txt=1|d/x.txt=1|d/y/z.txt=2|k.txt=1", "same.txt=1|d/x.txt=11|k.txt=1"));
         FolderSyncWidget w(L, R);
-        QVERIFY(vexalo::test::showAndWait(&w));
-        QTRY_VERIFY(scanned(w));
+        QVERIFY(shownAndScanned(w));
         QMetaObject::invokeMethod(&w, "onSelectDifferences");
         QTreeView* t = treeOf(w);
         const QModelIndexList rows = t->selectionModel()->selectedRows(3);
@@ -457,8 +463,7 @@ private slots:
                     conflicts << line;
         }
         FolderSyncWidget w(L, R);
-        QVERIFY(vexalo::test::showAndWait(&w));
-        QTRY_VERIFY(scanned(w));
+        QVERIFY(shownAndScanned(w));
         StatusAtPrompt prompts(statusOf(w));
         if (mode == 1 && !deletes.isEmpty())
             prompts.answer("镜像同步", QStringLiteral("目标侧多余的 %1 项").arg(deletes.size()), yes());
@@ -481,14 +486,12 @@ private slots:
     void mirrorAnsweredNo()
     {
         ThemeAndLanguage tl(vexalo::test::currentTheme(), "zh_CN");
-        QTemporaryDir dir;
-        const QString L = dir.filePath("L"), R = dir.filePath("R");
-        QVERIFY(fixture::buildTree(L, "a.txt=1|n.txt=2"));
-        QVERIFY(fixture::buildTree(R, "a.txt=12|extra/x.txt=3|y.txt=4"));
+        Pair p;
+        const QString &L = p.L, &R = p.R;
+        QVERIFY(p.build("a.txt=1|n.txt=2", "a.txt=12|extra/x.txt=3|y.txt=4"));
         const QStringList ml = manifest(L), mr = manifest(R);
         FolderSyncWidget w(L, R);
-        QVERIFY(vexalo::test::showAndWait(&w));
-        QTRY_VERIFY(scanned(w));
+        QVERIFY(shownAndScanned(w));
         ScriptedPrompts prompts;
         prompts.answer("镜像同步", "镜像会删除目标侧多余的 3 项，确定继续吗？", no());
         click(w, "mirrorRightButton");
@@ -505,13 +508,11 @@ private slots:
     void mirrorWithoutDeletesAsksNothing()
     {
         ThemeAndLanguage tl(vexalo::test::currentTheme(), "zh_CN");
-        QTemporaryDir dir;
-        const QString L = dir.filePath("L"), R = dir.filePath("R");
-        QVERIFY(fixture::buildTree(L, "a.txt=1|n.txt=2"));
-        QVERIFY(fixture::buildTree(R, "a.txt=1"));
+        Pair p;
+        const QString &L = p.L, &R = p.R;
+        QVERIFY(p.build("a.txt=1|n.txt=2", "a.txt=1"));
         FolderSyncWidget w(L, R);
-        QVERIFY(vexalo::test::showAndWait(&w));
-        QTRY_VERIFY(scanned(w));
+        QVERIFY(shownAndScanned(w));
         ScriptedPrompts prompts;
         prompts.answer("文件夹同步", "已处理 1 项。", ok());
         click(w, "mirrorRightButton");
@@ -560,13 +561,11 @@ private slots:
     void folderWhereAFileMustGo()
     {
         ThemeAndLanguage tl(vexalo::test::currentTheme(), "zh_CN");
-        QTemporaryDir dir;
-        const QString L = dir.filePath("L"), R = dir.filePath("R");
-        QVERIFY(fixture::buildTree(L, "a.txt=1|n.txt=2"));
-        QVERIFY(fixture::buildTree(R, "b.txt=1"));
+        Pair p;
+        const QString &L = p.L, &R = p.R;
+        QVERIFY(p.build("a.txt=1|n.txt=2", "b.txt=1"));
         FolderSyncWidget w(L, R);
-        QVERIFY(vexalo::test::showAndWait(&w));
-        QTRY_VERIFY(scanned(w));
+        QVERIFY(shownAndScanned(w));
         QVERIFY(fixture::buildTree(R, "n.txt/inside.txt=keep"));
         StatusAtPrompt prompts(statusOf(w));
         prompts.answer("文件夹同步", "已处理 2 项，其中 1 项失败。\n列表将重新扫描。", ok());
@@ -582,16 +581,14 @@ private slots:
     void mirrorDeletesALinkNotItsTarget()
     {
         ThemeAndLanguage tl(vexalo::test::currentTheme(), "zh_CN");
-        QTemporaryDir dir;
-        const QString L = dir.filePath("L"), R = dir.filePath("R");
-        QVERIFY(fixture::buildTree(L, "a.txt=1"));
-        QVERIFY(fixture::buildTree(R, "a.txt=1"));
-        QVERIFY(fixture::buildTree(dir.filePath("outside"), "keep.txt=precious|deep/x.txt=1"));
-        QVERIFY(QFile::link(dir.filePath("outside"), R + "/ln"));
-        const QStringList outside = manifest(dir.filePath("outside"));
+        Pair p;
+        const QString &L = p.L, &R = p.R;
+        QVERIFY(p.build("a.txt=1", "a.txt=1"));
+        QVERIFY(fixture::buildTree(p.dir.filePath("outside"), "keep.txt=precious|deep/x.txt=1"));
+        QVERIFY(QFile::link(p.dir.filePath("outside"), R + "/ln"));
+        const QStringList outside = manifest(p.dir.filePath("outside"));
         FolderSyncWidget w(L, R);
-        QVERIFY(vexalo::test::showAndWait(&w));
-        QTRY_VERIFY(scanned(w));
+        QVERIFY(shownAndScanned(w));
         ScriptedPrompts prompts;
         prompts.answer("镜像同步", "目标侧多余的", yes());
         prompts.answer("文件夹同步", "列表将重新扫描。", ok());
@@ -600,17 +597,16 @@ private slots:
         QTRY_VERIFY(scanned(w));
         QVERIFY(!QFileInfo(R + "/ln").isSymLink());
         QVERIFY(!QFileInfo::exists(R + "/ln"));
-        QCOMPARE(manifest(dir.filePath("outside")), outside);
+        QCOMPARE(manifest(p.dir.filePath("outside")), outside);
     }
 
     // Stop while the first copy is held: the texts, the counts, and a fresh scan.
     void stopDuringAHeldCopy()
     {
         ThemeAndLanguage tl(vexalo::test::currentTheme(), "zh_CN");
-        QTemporaryDir dir;
-        const QString L = dir.filePath("L"), R = dir.filePath("R");
-        QVERIFY(fixture::buildTree(L, "a.txt=1|b.txt=2|c.txt=3"));
-        QVERIFY(fixture::buildTree(R, "z.txt=1"));
+        Pair p;
+        const QString &L = p.L, &R = p.R;
+        QVERIFY(p.build("a.txt=1|b.txt=2|c.txt=3", "z.txt=1"));
         auto gate = std::make_shared<GateSource>(L);
         FactoryScope scope([&](const QString& root) -> std::shared_ptr<DataSource> {
             if (root == L)
@@ -618,8 +614,7 @@ private slots:
             return std::make_shared<LocalDataSource>(root);
         });
         FolderSyncWidget w(L, R);
-        QVERIFY(vexalo::test::showAndWait(&w));
-        QTRY_VERIFY(scanned(w));
+        QVERIFY(shownAndScanned(w));
         StatusAtPrompt prompts(statusOf(w));
         prompts.answer("文件夹同步", "已停止：已处理 1 / 3 项。\n列表将重新扫描。", ok());
         click(w, "updateRightButton");
@@ -644,14 +639,12 @@ private slots:
     void stopWhileThePoolIsBusy()
     {
         ThemeAndLanguage tl(vexalo::test::currentTheme(), "zh_CN");
-        QTemporaryDir dir;
-        const QString L = dir.filePath("L"), R = dir.filePath("R");
-        QVERIFY(fixture::buildTree(L, "a.txt=1|b.txt=2|c.txt=3"));
-        QVERIFY(fixture::buildTree(R, "z.txt=1"));
+        Pair p;
+        const QString &L = p.L, &R = p.R;
+        QVERIFY(p.build("a.txt=1|b.txt=2|c.txt=3", "z.txt=1"));
         const QStringList before = manifest(R);
         FolderSyncWidget w(L, R);
-        QVERIFY(vexalo::test::showAndWait(&w));
-        QTRY_VERIFY(scanned(w));
+        QVERIFY(shownAndScanned(w));
         QThreadPool* pool = QThreadPool::globalInstance();
         const int threads = pool->maxThreadCount();
         QSemaphore started, release;
@@ -675,10 +668,9 @@ private slots:
     void scanDuringARun()
     {
         ThemeAndLanguage tl(vexalo::test::currentTheme(), "zh_CN");
-        QTemporaryDir dir;
-        const QString L = dir.filePath("L"), R = dir.filePath("R");
-        QVERIFY(fixture::buildTree(L, "a.txt=1|b.txt=2|d/c.txt=3"));
-        QVERIFY(fixture::buildTree(R, "z.txt=1"));
+        Pair p;
+        const QString &L = p.L, &R = p.R;
+        QVERIFY(p.build("a.txt=1|b.txt=2|d/c.txt=3", "z.txt=1"));
         auto gate = std::make_shared<GateSource>(L);
         std::shared_ptr<fixture::ProbeSource> heldScan;
         std::atomic<int> made{0};
@@ -695,8 +687,7 @@ private slots:
             return std::make_shared<LocalDataSource>(root);
         });
         FolderSyncWidget w(L, R);
-        QVERIFY(vexalo::test::showAndWait(&w));
-        QTRY_VERIFY(scanned(w));
+        QVERIFY(shownAndScanned(w));
         ScriptedPrompts prompts;
         prompts.answer("文件夹同步", "已处理 4 项。", ok());
         click(w, "updateRightButton");
@@ -725,10 +716,9 @@ private slots:
 
     void closedDuringAScan()
     {
-        QTemporaryDir dir;
-        const QString L = dir.filePath("L"), R = dir.filePath("R");
-        QVERIFY(fixture::buildTree(L, "a.txt=1|d/c.txt=3"));
-        QVERIFY(fixture::buildTree(R, "z.txt=1"));
+        Pair p;
+        const QString &L = p.L, &R = p.R;
+        QVERIFY(p.build("a.txt=1|d/c.txt=3", "z.txt=1"));
         auto probe = std::make_shared<fixture::ProbeSource>(L);
         FactoryScope scope([&](const QString& root) -> std::shared_ptr<DataSource> {
             if (root == L)
@@ -748,10 +738,9 @@ private slots:
     void closedDuringARun()
     {
         ThemeAndLanguage tl(vexalo::test::currentTheme(), "zh_CN");
-        QTemporaryDir dir;
-        const QString L = dir.filePath("L"), R = dir.filePath("R");
-        QVERIFY(fixture::buildTree(L, "a.txt=1|b.txt=2|d/c.txt=3"));
-        QVERIFY(fixture::buildTree(R, "z.txt=1"));
+        Pair p;
+        const QString &L = p.L, &R = p.R;
+        QVERIFY(p.build("a.txt=1|b.txt=2|d/c.txt=3", "z.txt=1"));
         auto gate = std::make_shared<GateSource>(L);
         FactoryScope scope([&](const QString& root) -> std::shared_ptr<DataSource> {
             if (root == L)
@@ -772,10 +761,9 @@ private slots:
 
     void contextMenuOnEmptyAreaClearsSelection()
     {
-        QTemporaryDir dir;
-        const QString L = dir.filePath("L"), R = dir.filePath("R");
-        QVERIFY(fixture::buildTree(L, "a.txt=1"));
-        QVERIFY(fixture::buildTree(R, "b.txt=1"));
+        Pair p;
+        const QString &L = p.L, &R = p.R;
+        QVERIFY(p.build("a.txt=1", "b.txt=1"));
         FolderSyncWidget w(L, R);
         QVERIFY(vexalo::test::showAndWait(&w, QSize(900, 500)));
         QTRY_VERIFY(scanned(w));
@@ -789,13 +777,31 @@ private slots:
         QVERIFY(t->selectionModel()->selectedRows().isEmpty());
     }
 
+    // A burst of progress shows its first text at once and its last one when the interval ends.
+    void progressTextsAreThrottled()
+    {
+        FolderSyncWidget w{QString(), QString()};
+        QMetaObject::invokeMethod(&w, "onProgress", Q_ARG(int, 0), Q_ARG(int, 0), Q_ARG(QString, "m0"));
+        QCOMPARE(statusOf(w)->text(), QStringLiteral("m0"));
+        for (int i = 1; i < 200; ++i)
+            QMetaObject::invokeMethod(&w, "onProgress", Q_ARG(int, i), Q_ARG(int, 0), Q_ARG(QString, QString("m%1").arg(i)));
+        QCOMPARE(statusOf(w)->text(), QStringLiteral("m0"));
+        QTimer* pending = nullptr;
+        for (QTimer* t : w.findChildren<QTimer*>())
+            if (t->isActive())
+                pending = t;
+        QVERIFY(pending);
+        QVERIFY(pending->interval() <= 50);
+        QVERIFY(vexalo::test::fireTimer(pending));
+        QCOMPARE(statusOf(w)->text(), QStringLiteral("m199"));
+    }
+
     // Screenshots: a scanned pair of every status with the differences selected, and a partly failed run.
     void looks()
     {
-        QTemporaryDir dir;
-        const QString L = dir.filePath("L"), R = dir.filePath("R");
-        QVERIFY(fixture::buildTree(L, "same.txt=1|changed.txt=12345|left-only.txt=1|docs/a.md=x|docs/b.md=y|only-left-dir/x=1|n.txt=2"));
-        QVERIFY(fixture::buildTree(R, "same.txt=1|changed.txt=12|right-only.txt=1|docs/a.md=x|docs/b.md=yy|only-right-dir/y=1"));
+        Pair p;
+        const QString &L = p.L, &R = p.R;
+        QVERIFY(p.build("same.txt=1|changed.txt=12345|left-only.txt=1|docs/a.md=x|docs/b.md=y|only-left-dir/x=1|n.txt=2", "same.txt=1|changed.txt=12|right-only.txt=1|docs/a.md=x|docs/b.md=yy|only-right-dir/y=1"));
         FolderSyncWidget w(L, R);
         QVERIFY(vexalo::test::showAndWait(&w, QSize(1100, 460)));
         QTRY_VERIFY(scanned(w));
