@@ -290,6 +290,8 @@ void FolderSyncWidget::onProgress(int current, int total, QString message)
 {
     Q_UNUSED(current)
     Q_UNUSED(total)
+    if (running && runStop && runStop->load())
+        return;  // the stopping text stays until the run ends
     pendingStatus = message;
     if (statusTimer->isActive())
         return;
