@@ -172,6 +172,16 @@ static void BM_SyncScanAndMirror_100k(benchmark::State& state)
     uibench::reportPeakMemory(state);
 }
 
+// The share of the page's own scan in the case above.
+static void BM_SyncScanOnly_100k(benchmark::State& state)
+{
+    for (auto _ : state) {
+        FolderSyncWidget w(pairRoot() + "/L", pairRoot() + "/R");
+        waitFor([&] { return scanned(w); });
+    }
+    uibench::reportPeakMemory(state);
+}
+
 static void BM_RsyncMirror_100k(benchmark::State& state)
 {
     const QString work = folder().filePath("rsync");
@@ -186,4 +196,5 @@ static void BM_RsyncMirror_100k(benchmark::State& state)
 BENCHMARK(BM_SyncScanResultShown_100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SyncClickToMirrorQuestion_100k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_SyncScanAndMirror_100k)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SyncScanOnly_100k)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_RsyncMirror_100k)->Unit(benchmark::kMillisecond)->Iterations(2);
