@@ -229,6 +229,11 @@ void FolderSyncWidget::startScan()
         showStatus(tr("请先选择左右目录"));
         return;
     }
+    scanRoots(l, r);
+}
+
+void FolderSyncWidget::scanRoots(const QString& l, const QString& r)
+{
     leftDirectory = l;
     rightDirectory = r;
     scanning = true;
@@ -398,7 +403,10 @@ void FolderSyncWidget::runSync(int mode, int direction)
         Prompts::information(this, tr("文件夹同步"), outcome.reportText());
         // The tree must show the folders as they are now, not as a scan during the run saw them.
         cancelScan();
-        startScan();
+        if (leftEdit->text().trimmed().isEmpty() || rightEdit->text().trimmed().isEmpty())
+            scanRoots(leftDirectory, rightDirectory);  // the folders just changed, whatever the edits say
+        else
+            startScan();
     });
     // The task holds the run (engine and plan); the tab only its weak reference and stop token.
     watcher->setFuture(QtConcurrent::run([run]() mutable {

@@ -46,6 +46,7 @@ public slots:
 
 private:
     void startScan();
+    void scanRoots(const QString& left, const QString& right);
     void runSync(int mode, int direction);
     void updateSummary();
     void setBusy(bool busy);

@@ -326,7 +326,9 @@ private slots:
         ScriptedPrompts prompts;
         prompts.answer("文件夹同步", "已处理 2 项。", ok());
         click(w, "updateRightButton");
-        QTRY_COMPARE(statusOf(w)->text(), QStringLiteral("请先选择左右目录"));
+        // The tree is scanned afresh from the folders synchronised, never left half done.
+        QTRY_VERIFY(scanned(w));
+        QCOMPARE(summaryOf(w), QStringLiteral("总计: 6 | 相同: 6 | 不同: 0 | 仅左: 0 | 仅右: 1"));
         QCOMPARE(QFile(R + "/lonly.txt").exists(), true);
         QCOMPARE(QFileInfo(R + "/diff.txt").size(), 3);
     }
@@ -775,6 +777,57 @@ private slots:
         });
         QMetaObject::invokeMethod(&w, "onContextMenu", Q_ARG(QPoint, QPoint(5, t->viewport()->height() - 3)));
         QVERIFY(t->selectionModel()->selectedRows().isEmpty());
+    }
+
+    // Browse answers and the swap button start a scan of the new roots; a cancelled browse changes nothing.
+    void browseAndSwap()
+    {
+        ThemeAndLanguage tl(vexalo::test::currentTheme(), "zh_CN");
+        Pair p;
+        const QString &L = p.L, &R = p.R;
+        QVERIFY(p.build("a.txt=1", "b.txt=1|c.txt=2"));
+        FolderSyncWidget w(L, QString());
+        QVERIFY(vexalo::test::showAndWait(&w));
+        ScriptedPrompts prompts;
+        prompts.cancel("选择右侧目录");
+        click(w, "rightBrowseButton");
+        QCOMPARE(statusOf(w)->text(), QStringLiteral("就绪"));
+        prompts.answerFiles("选择右侧目录", {R});
+        click(w, "rightBrowseButton");
+        QCOMPARE(w.findChild<QLineEdit*>("rightEdit")->text(), R);
+        QTRY_VERIFY(scanned(w));
+        QCOMPARE(summaryOf(w), QStringLiteral("总计: 0 | 相同: 0 | 不同: 0 | 仅左: 1 | 仅右: 2"));
+        click(w, "swapButton");
+        QCOMPARE(w.findChild<QLineEdit*>("leftEdit")->text(), R);
+        QTRY_VERIFY(scanned(w));
+        QCOMPARE(summaryOf(w), QStringLiteral("总计: 0 | 相同: 0 | 不同: 0 | 仅左: 2 | 仅右: 1"));
+    }
+
+    // A right click on an unselected row makes it the only selected one; on a selected row it keeps the selection.
+    void contextMenuOnRows()
+    {
+        Pair p;
+        const QString &L = p.L, &R = p.R;
+        QVERIFY(p.build("a.txt=1|b.txt=1|c.txt=1", "d.txt=1"));
+        FolderSyncWidget w(L, R);
+        QVERIFY(shownAndScanned(w));
+        QTreeView* t = treeOf(w);
+        auto closeMenu = [] {
+            QTimer::singleShot(0, [] {
+                if (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
+            });
+        };
+        auto rowPos = [&](int row) { return t->visualRect(t->model()->index(row, 0)).center(); };
+        t->selectionModel()->select(t->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        t->selectionModel()->select(t->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        closeMenu();
+        QMetaObject::invokeMethod(&w, "onContextMenu", Q_ARG(QPoint, rowPos(1)));
+        QCOMPARE(t->selectionModel()->selectedRows().size(), 2);
+        closeMenu();
+        QMetaObject::invokeMethod(&w, "onContextMenu", Q_ARG(QPoint, rowPos(2)));
+        QCOMPARE(t->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(t->selectionModel()->selectedRows().at(0).row(), 2);
     }
 
     // A burst of progress shows its first text at once and its last one when the interval ends.
