@@ -102,6 +102,8 @@ void freshCopy(const QString& to)
 {
     QProcess::execute("rm", {"-rf", to});
     QProcess::execute("cp", {"-a", pairRoot(), to});
+    // The copy's own writes are flushed here, not by the run's final flush.
+    QProcess::execute("sync", {});
 }
 
 } // namespace
