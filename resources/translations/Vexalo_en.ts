@@ -1880,4 +1880,199 @@ When on, a normalised read-only view is shown; switching off restores the origin
         <translation>(not specified)</translation>
     </message>
 </context>
+<context>
+    <name>vexalo::FolderSyncWidget</name>
+    <message>
+        <source>%1没有需要同步的项目。%2</source>
+        <translation>Nothing to synchronise%1.%2</translation>
+    </message>
+    <message>
+        <source>
+列表将重新扫描。</source>
+        <translation>
+The list will be scanned again.</translation>
+    </message>
+    <message>
+        <source>
+（有 %1 项内容冲突，已跳过）</source>
+        <translation>
+(%1 items with conflicting content were skipped)</translation>
+    </message>
+    <message>
+        <source>交换左右</source>
+        <translation>Swap left and right</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>双向互补：各自独有的文件复制到另一侧（内容冲突跳过）</source>
+        <translation>Both ways: files found on one side only are copied to the other (conflicting content is skipped)</translation>
+    </message>
+    <message>
+        <source>右侧目录（源/目标）</source>
+        <translation>Right folder (source/target)</translation>
+    </message>
+    <message>
+        <source>左侧目录（源/目标）</source>
+        <translation>Left folder (source/target)</translation>
+    </message>
+    <message>
+        <source>同步</source>
+        <translation>synchronise</translation>
+    </message>
+    <message>
+        <source>同步完成</source>
+        <translation>Synchronisation complete</translation>
+    </message>
+    <message>
+        <source>同步已停止</source>
+        <translation>Synchronisation stopped</translation>
+    </message>
+    <message>
+        <source>同步结束（部分失败）</source>
+        <translation>Synchronisation finished (some items failed)</translation>
+    </message>
+    <message>
+        <source>就绪</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>展开</source>
+        <translation>Expand</translation>
+    </message>
+    <message>
+        <source>折叠</source>
+        <translation>Collapse</translation>
+    </message>
+    <message>
+        <source>左右目录相互包含，无法%1</source>
+        <translation>One folder contains the other; cannot %1</translation>
+    </message>
+    <message>
+        <source>左右目录相同，无法%1</source>
+        <translation>The two folders are the same; cannot %1</translation>
+    </message>
+    <message>
+        <source>已停止：已处理 %1 / %2 项。</source>
+        <translation>Stopped: %1 of %2 items processed.</translation>
+    </message>
+    <message>
+        <source>已处理 %1 项。</source>
+        <translation>%1 items processed.</translation>
+    </message>
+    <message>
+        <source>已处理 %1 项，其中 %2 项失败。</source>
+        <translation>%1 items processed, %2 of them failed.</translation>
+    </message>
+    <message>
+        <source>总计: %1 | 相同: %2 | 不同: %3 | 仅左: %4 | 仅右: %5</source>
+        <translation>Total: %1 | Same: %2 | Different: %3 | Left only: %4 | Right only: %5</translation>
+    </message>
+    <message>
+        <source>扫描</source>
+        <translation>Scan</translation>
+    </message>
+    <message>
+        <source>扫描完成</source>
+        <translation>Scan complete</translation>
+    </message>
+    <message>
+        <source>把右侧新增/变化的文件复制到左侧</source>
+        <translation>Copy new and changed files from the right to the left</translation>
+    </message>
+    <message>
+        <source>把左侧新增/变化的文件复制到右侧</source>
+        <translation>Copy new and changed files from the left to the right</translation>
+    </message>
+    <message>
+        <source>文件夹同步</source>
+        <translation>Folder sync</translation>
+    </message>
+    <message>
+        <source>更新两者</source>
+        <translation>Update both</translation>
+    </message>
+    <message>
+        <source>更新右边</source>
+        <translation>Update right</translation>
+    </message>
+    <message>
+        <source>更新左边</source>
+        <translation>Update left</translation>
+    </message>
+    <message>
+        <source>正在停止...</source>
+        <translation>Stopping...</translation>
+    </message>
+    <message>
+        <source>正在同步 %1 项...</source>
+        <translation>Synchronising %1 items...</translation>
+    </message>
+    <message>
+        <source>正在扫描...</source>
+        <translation>Scanning...</translation>
+    </message>
+    <message>
+        <source>浏览...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>等待扫描...</source>
+        <translation>Waiting for a scan...</translation>
+    </message>
+    <message>
+        <source>让右侧与左侧完全一致（会删除右侧多余文件）</source>
+        <translation>Make the right exactly like the left (deletes extra files on the right)</translation>
+    </message>
+    <message>
+        <source>让左侧与右侧完全一致（会删除左侧多余文件）</source>
+        <translation>Make the left exactly like the right (deletes extra files on the left)</translation>
+    </message>
+    <message>
+        <source>请先扫描目录</source>
+        <translation>Scan the folders first</translation>
+    </message>
+    <message>
+        <source>请先选择左右目录</source>
+        <translation>Choose the left and right folders first</translation>
+    </message>
+    <message>
+        <source>选中的内容中</source>
+        <translation> in the selection</translation>
+    </message>
+    <message>
+        <source>选中范围内</source>
+        <translation> within the selection</translation>
+    </message>
+    <message>
+        <source>选择右侧目录</source>
+        <translation>Choose the right folder</translation>
+    </message>
+    <message>
+        <source>选择左侧目录</source>
+        <translation>Choose the left folder</translation>
+    </message>
+    <message>
+        <source>选择差异</source>
+        <translation>Select differences</translation>
+    </message>
+    <message>
+        <source>镜像会删除%1目标侧多余的 %2 项，确定继续吗？</source>
+        <translation>The mirror will delete %2 extra items on the target side%1. Continue?</translation>
+    </message>
+    <message>
+        <source>镜像到右边</source>
+        <translation>Mirror to right</translation>
+    </message>
+    <message>
+        <source>镜像到左边</source>
+        <translation>Mirror to left</translation>
+    </message>
+    <message>
+        <source>镜像同步</source>
+        <translation>Mirror sync</translation>
+    </message>
+</context>
 </TS>
