@@ -8,7 +8,8 @@ packages=(
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools qt5-image-formats-plugins libqt5svg5-dev
   zlib1g-dev libxxhash-dev libpng-dev libbenchmark-dev
   poppler-utils xvfb xauth fonts-dejavu-core fonts-wqy-microhei fonts-symbola
-  git subversion tar diffutils patch rsync time jq zip unzip python3 python3-yaml python3-numpy python3-pil locales
+  git subversion tar diffutils patch rsync time jq zip unzip python3 python3-yaml python3-numpy python3-scipy
+  python3-pil imagemagick libimage-exiftool-perl locales
 )
 
 missing=()

@@ -52,7 +52,8 @@ MenuPlan planMenu(const std::vector<WString>& paths, const WString& pendingLeft,
         plan.result = E_FAIL;
         return plan;
     }
-    const UINT room = lastId - firstId + 1;
+    // Counted wide: the whole range of ids holds one more than UINT can.
+    const unsigned long long room = static_cast<unsigned long long>(lastId) - firstId + 1;
     const auto fits = [room](UINT needed) { return room >= needed; };
 
     if (paths.size() == 2) {

@@ -93,6 +93,11 @@ int runShim(const ShimEnv& env)
         return 2;
     }
 
+    if (env.unwritableArgument) {
+        env.showError(startFailedText, startFailedCaption);
+        return 2;
+    }
+
     env.purgeOldCopies();
     const WString tail = ArgumentTail(env.commandLine);
     WString arguments;
@@ -119,8 +124,11 @@ ShimEnv systemShimEnv(int argc, char** argv)
     ShimEnv env;
     win32emu::ownExecutablePath(ownPathUnits, &env.ownPath);
     std::vector<WString> arguments;
-    for (int i = 0; i < argc; ++i)
+    for (int i = 0; i < argc; ++i) {
         arguments.push_back(win32emu::fromNative(argv[i]));
+        if (i > 0 && arguments.back().find(u'"') != WString::npos)
+            env.unwritableArgument = true;
+    }
     env.commandLine = CommandLineFromArguments(arguments);
 
     auto copies = std::make_shared<TempCopies>();

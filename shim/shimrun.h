@@ -16,6 +16,9 @@ using win32emu::WString;
 struct ShimEnv {
     WString ownPath;      // the program's own full path; empty when it could not be had whole
     WString commandLine;  // the command line as the Tortoise client wrote it
+    // An argument held a double quote, which the command line cannot carry: it would come apart
+    // into other arguments, so nothing is started.
+    bool unwritableArgument = false;
     ShimFiles files;      // existence probes and the temporary copies
     // Up to the first 4095 bytes of a file; false when it is missing, unreadable or longer.
     std::function<bool(const WString& path, std::string* bytes)> readPathFile;

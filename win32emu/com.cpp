@@ -1,6 +1,7 @@
 #include "win32emu/com.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -129,6 +130,8 @@ bool isLive(HGLOBAL block)
 
 HGLOBAL GlobalAlloc(UINT flags, size_t bytes)
 {
+    if (bytes > SIZE_MAX - offsetof(GlobalBlock, data))
+        return nullptr;
     void* memory = std::malloc(offsetof(GlobalBlock, data) + (bytes ? bytes : 1));
     if (!memory)
         return nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -161,7 +162,7 @@ bool readFileLimited(const std::string& path, size_t maxBytes, std::string* byte
     }
     // Sized by the file, one byte more than allowed at most: that byte tells a file that is too
     // long. A file that grows while it is read gets more room, up to the same limit.
-    const size_t limit = maxBytes + 1;
+    const size_t limit = maxBytes < SIZE_MAX ? maxBytes + 1 : maxBytes;
     std::vector<char> buffer(std::min(limit, static_cast<size_t>(st.st_size) + 1));
     size_t got = 0;
     bool ok = true;
@@ -189,8 +190,17 @@ bool readFileLimited(const std::string& path, size_t maxBytes, std::string* byte
     return true;
 }
 
-bool writeFileAtomic(const std::string& path, const std::string& bytes, std::string* error)
+bool writeFileAtomic(const std::string& givenPath, const std::string& bytes, std::string* error)
 {
+    // A link is kept: the file it names is the one replaced.
+    std::string path = givenPath;
+    struct stat linkStatus;
+    if (::lstat(path.c_str(), &linkStatus) == 0 && S_ISLNK(linkStatus.st_mode)) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            path = resolved;
+            std::free(resolved);
+        }
+    }
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
     if (!folder.empty() && !makeFolders(folder)) {

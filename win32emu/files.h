@@ -27,7 +27,8 @@ DWORD GetFileAttributesW(const WString& path);
 // maxBytes bytes (nothing is ever cut short silently).
 bool readFileLimited(const std::string& path, size_t maxBytes, std::string* bytes);
 // Replaces the file's content through a temporary file in the same folder renamed over it; the
-// file keeps its mode (a new one gets 0600). Missing folders are made with mode 0700.
+// file keeps its mode (a new one gets 0600), and a link stays a link, its target replaced. Missing
+// folders are made with mode 0700.
 bool writeFileAtomic(const std::string& path, const std::string& bytes, std::string* error);
 
 // "." and ".." folded, repeated and trailing '/' dropped; relative paths stay relative.

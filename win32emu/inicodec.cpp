@@ -422,8 +422,13 @@ bool IniDocument::value(const WString& key, IniValue* out) const
 
 size_t IniDocument::lineBreakAfter(size_t pos) const
 {
-    const size_t nl = m_bytes.find('\n', pos);
-    return nl == std::string::npos ? m_bytes.size() : nl + 1;
+    // "\n", "\r\n" and a lone "\r" each end a line.
+    const size_t brk = m_bytes.find_first_of("\r\n", pos);
+    if (brk == std::string::npos)
+        return m_bytes.size();
+    if (m_bytes[brk] == '\r' && brk + 1 < m_bytes.size() && m_bytes[brk + 1] == '\n')
+        return brk + 2;
+    return brk + 1;
 }
 
 void IniDocument::setString(const WString& key, const WString& text)
@@ -452,13 +457,13 @@ void IniDocument::setString(const WString& key, const WString& text)
                 insertAt = lineBreakAfter(l.end);
         }
         if (insertAt != std::string::npos) {
-            if (insertAt == m_bytes.size() && m_bytes.back() != '\n') {
+            if (insertAt == m_bytes.size() && m_bytes.back() != '\n' && m_bytes.back() != '\r') {
                 m_bytes += '\n';
                 ++insertAt;
             }
             m_bytes.insert(insertAt, line);
         } else {
-            if (!m_bytes.empty() && m_bytes.back() != '\n')
+            if (!m_bytes.empty() && m_bytes.back() != '\n' && m_bytes.back() != '\r')
                 m_bytes += '\n';
             if (!m_bytes.empty())
                 m_bytes += '\n';
@@ -476,7 +481,7 @@ bool IniDocument::removeEntries(Match match)
         if (it->kind != LineKind::Entry || !match(it->key))
             continue;
         size_t from = it->start;
-        while (from > 0 && m_bytes[from - 1] != '\n')
+        while (from > 0 && m_bytes[from - 1] != '\n' && m_bytes[from - 1] != '\r')
             --from;
         m_bytes.erase(from, lineBreakAfter(it->end) - from);
         found = true;

@@ -1,5 +1,7 @@
 #include "core/foldercompare/commentrules.h"
 
+#include <algorithm>
+
 #include <QHash>
 #include <QStringList>
 
@@ -116,6 +118,23 @@ QString stripComments(const QString& text, CommentRule rule)
         }
         out.append(c);
         ++i;
+    }
+    return out;
+}
+
+QString withoutWhitespace(const QString& text)
+{
+    const auto isSpace = [](QChar c) {
+        const ushort u = c.unicode();
+        return u == ' ' || (u >= '\t' && u <= '\r');
+    };
+    if (std::none_of(text.cbegin(), text.cend(), isSpace))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (!isSpace(c))
+            out += c;
     }
     return out;
 }

@@ -24,6 +24,8 @@ QString compareSuffix(const QString& fileName);
 CommentRule commentRuleFor(const QString& suffix);
 // The text with its comments removed; quoted strings are kept as they stand.
 QString stripComments(const QString& text, CommentRule rule);
+// The text with every run of white space (space, TAB, LF, VT, FF, CR) removed.
+QString withoutWhitespace(const QString& text);
 // CR LF and then every lone CR turned into LF.
 QString unifyLineEnds(QString text);
 // Lines trimmed at both ends, empty lines dropped, joined with LF.

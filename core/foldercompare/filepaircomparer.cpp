@@ -21,13 +21,11 @@ constexpr qint64 kStreamFrom = qint64(1) << 30;
 
 QString textForRules(const QByteArray& bytes, const CompareOptions& options)
 {
-    // One per thread: pairs are judged on several threads at once.
-    thread_local const QRegularExpression whitespace(QStringLiteral("\\s+"));
     QString text = QString::fromUtf8(bytes);
     if (options.ignoreLineEndings)
         text = unifyLineEnds(std::move(text));
     if (options.ignoreWhitespace)
-        text.remove(whitespace);
+        text = withoutWhitespace(text);
     return text;
 }
 

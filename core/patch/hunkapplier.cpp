@@ -92,24 +92,32 @@ PreparedHunk prepare(const PatchHunk& h)
     return p;
 }
 
-bool fitsAt(const LineGapBuffer& buf, const QStringList& old, int p)
+bool sameLine(const QString& line, const QString& wanted, bool carriageReturnsKept)
+{
+    if (line == wanted)
+        return true;
+    return carriageReturnsKept && line.size() == wanted.size() + 1 && line.endsWith(QLatin1Char('\r'))
+        && line.startsWith(wanted);
+}
+
+bool fitsAt(const LineGapBuffer& buf, const QStringList& old, int p, bool carriageReturnsKept)
 {
     if (p + old.size() > buf.size())
         return false;
     for (int i = 0; i < old.size(); ++i) {
-        if (buf.at(p + i) != old.at(i))
+        if (!sameLine(buf.at(p + i), old.at(i), carriageReturnsKept))
             return false;
     }
     return true;
 }
 
-int findPosition(const LineGapBuffer& buf, const PreparedHunk& h)
+int findPosition(const LineGapBuffer& buf, const PreparedHunk& h, bool carriageReturnsKept)
 {
     const int count = buf.size();
     for (int off = 0; off <= kMaxOffset; ++off) {
         // In 64 bits: a header's start line may be as large as an int holds.
         for (const qint64 p : {qint64(h.expected) + off, qint64(h.expected) - off}) {
-            if (p >= 0 && p <= count && fitsAt(buf, h.oldLines, int(p)))
+            if (p >= 0 && p <= count && fitsAt(buf, h.oldLines, int(p), carriageReturnsKept))
                 return int(p);
             if (off == 0)
                 break;
@@ -120,7 +128,7 @@ int findPosition(const LineGapBuffer& buf, const PreparedHunk& h)
 
 } // namespace
 
-bool applyHunks(const QVector<PatchHunk>& hunks, TextLines* text)
+bool applyHunks(const QVector<PatchHunk>& hunks, TextLines* text, bool carriageReturnsKept, bool crlfForAdded)
 {
     // Hunks go by their expected lines, whatever their order in the patch (equal ones keep it):
     // so the gap only moves towards the top, and each hunk meets the lines its header counts.
@@ -136,16 +144,26 @@ bool applyHunks(const QVector<PatchHunk>& hunks, TextLines* text)
         // A hunk short of the lines its header counts comes from a patch cut off or damaged.
         if (h.oldLines.size() != hunk.oldCount || h.newLineCount != hunk.newCount)
             return false;
-        const int p = findPosition(buf, h);
+        const int p = findPosition(buf, h, carriageReturnsKept);
         if (p < 0)
             return false;
         const int k = h.oldLines.size();
         QStringList replacement;
         replacement.reserve(h.newLineCount);
         int added = 0;
-        for (const int fromOld : h.newFromOld)
-            replacement.append(fromOld >= 0 ? buf.at(p + fromOld) : h.added.at(added++));
-        if (p + k == buf.size())
+        const bool atEnd = p + k == buf.size();
+        const bool addCr = carriageReturnsKept && crlfForAdded;
+        for (int n = 0; n < h.newFromOld.size(); ++n) {
+            const int fromOld = h.newFromOld.at(n);
+            if (fromOld >= 0) {
+                replacement.append(buf.at(p + fromOld));
+                continue;
+            }
+            const QString& line = h.added.at(added++);
+            const bool lastWithoutNewline = atEnd && h.newEndsWithoutNewline && n == h.newFromOld.size() - 1;
+            replacement.append(addCr && !lastWithoutNewline ? line + QLatin1Char('\r') : line);
+        }
+        if (atEnd)
             endsWithNewline = !h.newEndsWithoutNewline;
         buf.replace(p, k, replacement);
     }

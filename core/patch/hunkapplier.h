@@ -13,6 +13,11 @@ namespace vexalo {
 // Returns false, leaving *text unchanged, when a hunk fits nowhere or holds other than the number
 // of old and new lines its header counts. The lines are rebuilt through a gap buffer, so the cost
 // is linear in the file plus the hunks (after a sort of the hunks), whatever their number and order.
-bool applyHunks(const QVector<PatchHunk>& hunks, TextLines* text);
+//
+// With carriageReturnsKept the lines may end in the "\r" of their own line end: matching ignores
+// it, context lines keep theirs, and added lines get one when crlfForAdded (except a new last line
+// that ends without a newline).
+bool applyHunks(const QVector<PatchHunk>& hunks, TextLines* text, bool carriageReturnsKept = false,
+                bool crlfForAdded = false);
 
 } // namespace vexalo

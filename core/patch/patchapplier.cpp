@@ -23,14 +23,15 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
-// A target's text: false when it is binary or not valid UTF-8.
-bool decodeTarget(const QByteArray& bytes, TextLines* text, QString* lineEnd)
+// A target's text: false when it is binary or not valid UTF-8. With keepCarriageReturns each line
+// keeps the "\r" of its own line end.
+bool decodeTarget(const QByteArray& bytes, TextLines* text, QString* lineEnd, bool keepCarriageReturns = false)
 {
     QString decoded;
     if (looksBinary(bytes) || !decodeUtf8Strict(bytes, &decoded))
         return false;
     *lineEnd = bytes.contains("\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    *text = splitTextLines(decoded);
+    *text = splitTextLines(decoded, keepCarriageReturns);
     return true;
 }
 
@@ -173,14 +174,18 @@ void PatchApplier::applyText(const FilePatch& patch, const QString& path, bool e
                 fail(QStringLiteral("目标文件已存在，未覆盖：%1").arg(path));
             return;
         }
+        // Untouched lines keep their own line ends, whatever the others have.
+        decodeTarget(bytes, &text, &lineEnd, true);
     }
-    if (!applyHunks(patch.hunks, &text)) {
+    const bool kept = existed;
+    if (!applyHunks(patch.hunks, &text, kept, lineEnd == QLatin1String("\r\n"))) {
         fail(QStringLiteral("上下文不匹配，套用失败：%1").arg(path));
         return;
     }
-    QString joined = text.lines.join(lineEnd);
+    const QString separator = kept ? QStringLiteral("\n") : lineEnd;
+    QString joined = text.lines.join(separator);
     if (text.endsWithNewline && !text.lines.isEmpty())
-        joined += lineEnd;
+        joined += separator;
     write(path, joined.toUtf8(), existed);
 }
 

@@ -169,6 +169,12 @@ void DuplicateImagePairPreview::deleteSide(int side)
     }
     showEmpty(side, tr("已删除"));
     setButtonsEnabled(side);
+    // The other side may show the same file (under the same or another name): it is gone there too.
+    Side& other = m_sides[1 - side];
+    if (other.loaded && !QFileInfo::exists(other.path)) {
+        showEmpty(1 - side, tr("已删除"));
+        setButtonsEnabled(1 - side);
+    }
     highlightLarger();
 }
 

@@ -181,8 +181,14 @@ void DuplicateTextResultViewer::fillTable()
         }
         m_table->setUpdatesEnabled(true);
     }
-    if (rows > 0)
+    if (rows > 0) {
         showSelectedPair();
+    } else {
+        m_leftText->clear();
+        m_rightText->clear();
+        m_locateLeft->setToolTip(QString());
+        m_locateRight->setToolTip(QString());
+    }
     m_table->setFocus();
     setWindowTitle(tr("当前文件图文查重:") + QString::number(rows) + tr("项"));
 }

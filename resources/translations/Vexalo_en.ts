@@ -1347,4 +1347,760 @@ Right: %2</translation>
         <translation>Search: match %1 of %2</translation>
     </message>
 </context>
+<context>
+    <name>vexalo::ImageCompareView</name>
+    <message>
+        <source>图像太大，无法比较：%1（%2×%3）</source>
+        <translation>图像太大，无法比较：%1（%2×%3）</translation>
+    </message>
+    <message>
+        <source>无法读取图像：%1
+%2</source>
+        <translation>无法读取图像：%1
+%2</translation>
+    </message>
+    <message>
+        <source>请选择两张图像进行比较
+支持 PNG / JPEG / BMP / GIF / TIFF / WebP / SVG</source>
+        <translation>请选择两张图像进行比较
+支持 PNG / JPEG / BMP / GIF / TIFF / WebP / SVG</translation>
+    </message>
+    <message>
+        <source>（该侧无图像）</source>
+        <translation>（该侧无图像）</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>坐标 (%1, %2)    左: %3    右: %4</source>
+        <translation>坐标 (%1, %2)    左: %3    右: %4</translation>
+    </message>
+    <message>
+        <source>    像素不同（差值 %1）</source>
+        <translation>    像素不同（差值 %1）</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::ImageCompareWidget</name>
+    <message>
+        <source>左侧图像路径</source>
+        <translation>左侧图像路径</translation>
+    </message>
+    <message>
+        <source>浏览...</source>
+        <translation>浏览...</translation>
+    </message>
+    <message>
+        <source>⇄</source>
+        <translation>⇄</translation>
+    </message>
+    <message>
+        <source>交换左右</source>
+        <translation>交换左右</translation>
+    </message>
+    <message>
+        <source>右侧图像路径</source>
+        <translation>右侧图像路径</translation>
+    </message>
+    <message>
+        <source>重新对比</source>
+        <translation>重新对比</translation>
+    </message>
+    <message>
+        <source>并排显示</source>
+        <translation>并排显示</translation>
+    </message>
+    <message>
+        <source>差异高亮</source>
+        <translation>差异高亮</translation>
+    </message>
+    <message>
+        <source>像素差值小于该阈值的视为相同（0 表示严格比较）</source>
+        <translation>像素差值小于该阈值的视为相同（0 表示严格比较）</translation>
+    </message>
+    <message>
+        <source>适应窗口</source>
+        <translation>适应窗口</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+    <message>
+        <source>−</source>
+        <translation>−</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>▲ 上一处差异</source>
+        <translation>▲ 上一处差异</translation>
+    </message>
+    <message>
+        <source>定位到上一处差异区域（橙色框为当前处）</source>
+        <translation>定位到上一处差异区域（橙色框为当前处）</translation>
+    </message>
+    <message>
+        <source>▼ 下一处差异</source>
+        <translation>▼ 下一处差异</translation>
+    </message>
+    <message>
+        <source>定位到下一处差异区域（橙色框为当前处）</source>
+        <translation>定位到下一处差异区域（橙色框为当前处）</translation>
+    </message>
+    <message>
+        <source>模式:</source>
+        <translation>模式:</translation>
+    </message>
+    <message>
+        <source>容差:</source>
+        <translation>容差:</translation>
+    </message>
+    <message>
+        <source>图像比较</source>
+        <translation>图像比较</translation>
+    </message>
+    <message>
+        <source>请填写左右两侧的图像文件。</source>
+        <translation>请填写左右两侧的图像文件。</translation>
+    </message>
+    <message>
+        <source>路径无效</source>
+        <translation>路径无效</translation>
+    </message>
+    <message>
+        <source>左侧文件不存在：
+%1</source>
+        <translation>左侧文件不存在：
+%1</translation>
+    </message>
+    <message>
+        <source>右侧文件不存在：
+%1</source>
+        <translation>右侧文件不存在：
+%1</translation>
+    </message>
+    <message>
+        <source>图像文件 (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp *.ico *.svg);;所有文件 (*)</source>
+        <translation>图像文件 (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp *.ico *.svg);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>选择左侧图像</source>
+        <translation>选择左侧图像</translation>
+    </message>
+    <message>
+        <source>选择右侧图像</source>
+        <translation>选择右侧图像</translation>
+    </message>
+    <message>
+        <source>缩放 %1%</source>
+        <translation>缩放 %1%</translation>
+    </message>
+    <message>
+        <source>尚未加载图像</source>
+        <translation>尚未加载图像</translation>
+    </message>
+    <message>
+        <source>左 %1×%2 · 右 %3×%4</source>
+        <translation>左 %1×%2 · 右 %3×%4</translation>
+    </message>
+    <message>
+        <source> · 不同像素 %1 / %2（%3%）</source>
+        <translation> · 不同像素 %1 / %2（%3%）</translation>
+    </message>
+    <message>
+        <source> · 差异区域 %1 处</source>
+        <translation> · 差异区域 %1 处</translation>
+    </message>
+    <message>
+        <source>（第 %1/%2 处）</source>
+        <translation>（第 %1/%2 处）</translation>
+    </message>
+    <message>
+        <source> · 尺寸不同，仅比较重叠区域</source>
+        <translation> · 尺寸不同，仅比较重叠区域</translation>
+    </message>
+    <message>
+        <source> · 红框=差异  橙框=当前处</source>
+        <translation> · 红框=差异  橙框=当前处</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::TextCompareWidget</name>
+    <message>
+        <source>    [已修改]</source>
+        <translation>    [modified]</translation>
+    </message>
+    <message>
+        <source>  |  文件较大，已关闭行对齐以保证稳定</source>
+        <translation>  |  Large file: line alignment off for stability</translation>
+    </message>
+    <message>
+        <source>  |  文件较大，已关闭语法高亮以保证稳定</source>
+        <translation>  |  Large file: syntax highlighting off for stability</translation>
+    </message>
+    <message>
+        <source>  |  结构相同（仅格式/顺序/注释差异）</source>
+        <translation>  |  Same structure (only format, order or comment differences)</translation>
+    </message>
+    <message>
+        <source>Word/WPS 比较</source>
+        <translation>Word/WPS compare</translation>
+    </message>
+    <message>
+        <source>← 拖入文件到这里开始对比
+
+（或点击工具栏 '从文件加载'）</source>
+        <translation>← Drop a file here to start comparing
+
+(or click 'Load from file' in the toolbar)</translation>
+    </message>
+    <message>
+        <source>▲ 上一个</source>
+        <translation>▲ Previous</translation>
+    </message>
+    <message>
+        <source>▲ 上一处</source>
+        <translation>▲ Previous</translation>
+    </message>
+    <message>
+        <source>▼ 下一个</source>
+        <translation>▼ Next</translation>
+    </message>
+    <message>
+        <source>▼ 下一处</source>
+        <translation>▼ Next</translation>
+    </message>
+    <message>
+        <source>不保存</source>
+        <translation>Don't Save</translation>
+    </message>
+    <message>
+        <source>交换左右</source>
+        <translation>Swap left and right</translation>
+    </message>
+    <message>
+        <source>仍然保存</source>
+        <translation>Save anyway</translation>
+    </message>
+    <message>
+        <source>以下文件已被修改，是否保存？</source>
+        <translation>The following files have been modified. Save them?</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>保存为 UTF-8</source>
+        <translation>Save as UTF-8</translation>
+    </message>
+    <message>
+        <source>保存修改</source>
+        <translation>Save changes</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed</translation>
+    </message>
+    <message>
+        <source>全部替换</source>
+        <translation>Replace all</translation>
+    </message>
+    <message>
+        <source>关闭 (Esc)</source>
+        <translation>Close (Esc)</translation>
+    </message>
+    <message>
+        <source>准备就绪 - 可直接编辑任意一侧</source>
+        <translation>Ready — you can edit either side directly</translation>
+    </message>
+    <message>
+        <source>区分大小写</source>
+        <translation>Match case</translation>
+    </message>
+    <message>
+        <source>十六进制视图（只读，每行 16 字节）</source>
+        <translation>Hex view (read-only, 16 bytes per line)</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>右:</source>
+        <translation>Right:</translation>
+    </message>
+    <message>
+        <source>右侧只读</source>
+        <translation>Right read-only</translation>
+    </message>
+    <message>
+        <source>右侧已保存（%1）: %2</source>
+        <translation>Right saved (%1): %2</translation>
+    </message>
+    <message>
+        <source>右侧文件</source>
+        <translation>Right file</translation>
+    </message>
+    <message>
+        <source>右侧文件不存在：
+%1</source>
+        <translation>Right file does not exist:
+%1</translation>
+    </message>
+    <message>
+        <source>右侧文件编码；切换后按新编码重新读取</source>
+        <translation>Right file encoding; switching re-reads with the new encoding</translation>
+    </message>
+    <message>
+        <source>右侧文件路径</source>
+        <translation>Right file path</translation>
+    </message>
+    <message>
+        <source>右侧编码：%1</source>
+        <translation>Right encoding: %1</translation>
+    </message>
+    <message>
+        <source>右侧：%1</source>
+        <translation>Right: %1</translation>
+    </message>
+    <message>
+        <source>字符数:</source>
+        <translation>Characters:</translation>
+    </message>
+    <message>
+        <source>左侧:
+%1
+
+右侧:
+%2</source>
+        <translation>Left:
+%1
+
+Right:
+%2</translation>
+    </message>
+    <message>
+        <source>左侧只读</source>
+        <translation>Left read-only</translation>
+    </message>
+    <message>
+        <source>左侧已保存（%1）: %2</source>
+        <translation>Left saved (%1): %2</translation>
+    </message>
+    <message>
+        <source>左侧文件</source>
+        <translation>Left file</translation>
+    </message>
+    <message>
+        <source>左侧文件不存在：
+%1</source>
+        <translation>Left file does not exist:
+%1</translation>
+    </message>
+    <message>
+        <source>左侧文件编码；切换后按新编码重新读取</source>
+        <translation>Left file encoding; switching re-reads with the new encoding</translation>
+    </message>
+    <message>
+        <source>左侧文件路径</source>
+        <translation>Left file path</translation>
+    </message>
+    <message>
+        <source>左侧编码：%1</source>
+        <translation>Left encoding: %1</translation>
+    </message>
+    <message>
+        <source>左侧：%1</source>
+        <translation>Left: %1</translation>
+    </message>
+    <message>
+        <source>差异块: %1  |  左 %2 行 / 右 %3 行（可编辑，Ctrl+S 保存）</source>
+        <translation>Difference blocks: %1  |  Left %2 lines / Right %3 lines (editable, Ctrl+S to save)</translation>
+    </message>
+    <message>
+        <source>当前右侧编码：%1%2</source>
+        <translation>Current right encoding: %1%2</translation>
+    </message>
+    <message>
+        <source>当前左侧编码：%1%2</source>
+        <translation>Current left encoding: %1%2</translation>
+    </message>
+    <message>
+        <source>当前是结构化比较的只读视图。
+请先取消勾选「结构化比较」，再保存文件。</source>
+        <translation>This is the read-only view of the structured comparison.
+Untick "Structured compare" first, then save the file.</translation>
+    </message>
+    <message>
+        <source>把当前内容整理成规范格式（可直接保存）</source>
+        <translation>Tidy the current content into canonical form (can be saved directly)</translation>
+    </message>
+    <message>
+        <source>按当前路径重新加载并比较</source>
+        <translation>Reload and compare using the current paths</translation>
+    </message>
+    <message>
+        <source>按结构比较：键/属性排序、忽略缩进与注释、忽略键顺序。
+开启后显示规范化的只读视图，关闭即恢复原始内容。</source>
+        <translation>Compare by structure: keys and attributes sorted, indentation and comments ignored, key order ignored.
+When on, a normalised read-only view is shown; switching off restores the original content.</translation>
+    </message>
+    <message>
+        <source>文件对比</source>
+        <translation>File comparison</translation>
+    </message>
+    <message>
+        <source>文件未能读取，不保存，以免覆盖原文件：
+%1</source>
+        <translation>The file could not be read; it is not saved, so that the original is not overwritten:
+%1</translation>
+    </message>
+    <message>
+        <source>文件比较需要选择文件；目录请使用「文件夹对比」。</source>
+        <translation>File comparison needs files; use "Folder compare" for folders.</translation>
+    </message>
+    <message>
+        <source>文档文本比较（只读）</source>
+        <translation>Document text comparison (read-only)</translation>
+    </message>
+    <message>
+        <source>无法写入文件：
+%1</source>
+        <translation>Cannot write file:
+%1</translation>
+    </message>
+    <message>
+        <source>显示替换选项（Ctrl+H）</source>
+        <translation>Show replace options (Ctrl+H)</translation>
+    </message>
+    <message>
+        <source>替换</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>替换为:</source>
+        <translation>Replace with:</translation>
+    </message>
+    <message>
+        <source>替换内容</source>
+        <translation>Replacement text</translation>
+    </message>
+    <message>
+        <source>替换成的内容</source>
+        <translation>Text to replace with</translation>
+    </message>
+    <message>
+        <source>查找:</source>
+        <translation>Find:</translation>
+    </message>
+    <message>
+        <source>查找内容</source>
+        <translation>Search text</translation>
+    </message>
+    <message>
+        <source>格式化</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>格式化两侧</source>
+        <translation>Format both sides</translation>
+    </message>
+    <message>
+        <source>格式化右侧</source>
+        <translation>Format right side</translation>
+    </message>
+    <message>
+        <source>格式化左侧</source>
+        <translation>Format left side</translation>
+    </message>
+    <message>
+        <source>浏览...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>等待拖入右侧文件...</source>
+        <translation>Waiting to drop the right file...</translation>
+    </message>
+    <message>
+        <source>结构化比较</source>
+        <translation>Structured compare</translation>
+    </message>
+    <message>
+        <source>编码 %1 无法写出第 %2 行第 %3 列的字符，按原编码保存会写入替代字符：
+%4</source>
+        <translation>The encoding %1 cannot write the character at line %2, column %3; saving in it writes a replacement character:
+%4</translation>
+    </message>
+    <message>
+        <source>编码 左:</source>
+        <translation>Encoding left:</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>行数:</source>
+        <translation>Lines:</translation>
+    </message>
+    <message>
+        <source>要查找的内容</source>
+        <translation>Text to find</translation>
+    </message>
+    <message>
+        <source>请填写左右两侧的文件路径。</source>
+        <translation>Please fill in both file paths.</translation>
+    </message>
+    <message>
+        <source>调用 Word 或 WPS 的比较功能打开原文档比较结果</source>
+        <translation>Open the original documents in the comparison of Word or WPS</translation>
+    </message>
+    <message>
+        <source>路径无效</source>
+        <translation>Invalid path</translation>
+    </message>
+    <message>
+        <source>这个文件读取时有字节无法按 %1 解码，按原编码保存会改变它们：
+%2</source>
+        <translation>Some bytes of this file could not be decoded as %1; saving in that encoding changes them:
+%2</translation>
+    </message>
+    <message>
+        <source>退出全屏</source>
+        <translation>Exit Full Screen</translation>
+    </message>
+    <message>
+        <source>选择右侧文件</source>
+        <translation>Choose right file</translation>
+    </message>
+    <message>
+        <source>选择左侧文件</source>
+        <translation>Choose left file</translation>
+    </message>
+    <message>
+        <source>重新对比</source>
+        <translation>Compare again</translation>
+    </message>
+    <message>
+        <source>（只读）</source>
+        <translation> (read-only)</translation>
+    </message>
+    <message>
+        <source>（文件超过 256 MiB，未打开: %1）</source>
+        <translation>(file larger than 256 MiB, not opened: %1)</translation>
+    </message>
+    <message>
+        <source>（无法打开: %1）</source>
+        <translation>(cannot open: %1)</translation>
+    </message>
+    <message>
+        <source>（未指定）</source>
+        <translation>(not specified)</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::FolderSyncWidget</name>
+    <message>
+        <source>%1没有需要同步的项目。%2</source>
+        <translation>Nothing to synchronise%1.%2</translation>
+    </message>
+    <message>
+        <source>
+列表将重新扫描。</source>
+        <translation>
+The list will be scanned again.</translation>
+    </message>
+    <message>
+        <source>
+（有 %1 项内容冲突，已跳过）</source>
+        <translation>
+(%1 items with conflicting content were skipped)</translation>
+    </message>
+    <message>
+        <source>交换左右</source>
+        <translation>Swap left and right</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>双向互补：各自独有的文件复制到另一侧（内容冲突跳过）</source>
+        <translation>Both ways: files found on one side only are copied to the other (conflicting content is skipped)</translation>
+    </message>
+    <message>
+        <source>右侧目录（源/目标）</source>
+        <translation>Right folder (source/target)</translation>
+    </message>
+    <message>
+        <source>左侧目录（源/目标）</source>
+        <translation>Left folder (source/target)</translation>
+    </message>
+    <message>
+        <source>同步</source>
+        <translation>synchronise</translation>
+    </message>
+    <message>
+        <source>同步完成</source>
+        <translation>Synchronisation complete</translation>
+    </message>
+    <message>
+        <source>同步已停止</source>
+        <translation>Synchronisation stopped</translation>
+    </message>
+    <message>
+        <source>同步结束（部分失败）</source>
+        <translation>Synchronisation finished (some items failed)</translation>
+    </message>
+    <message>
+        <source>就绪</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>展开</source>
+        <translation>Expand</translation>
+    </message>
+    <message>
+        <source>折叠</source>
+        <translation>Collapse</translation>
+    </message>
+    <message>
+        <source>左右目录相互包含，无法%1</source>
+        <translation>One folder contains the other; cannot %1</translation>
+    </message>
+    <message>
+        <source>左右目录相同，无法%1</source>
+        <translation>The two folders are the same; cannot %1</translation>
+    </message>
+    <message>
+        <source>已停止：已处理 %1 / %2 项。</source>
+        <translation>Stopped: %1 of %2 items processed.</translation>
+    </message>
+    <message>
+        <source>已处理 %1 项。</source>
+        <translation>%1 items processed.</translation>
+    </message>
+    <message>
+        <source>已处理 %1 项，其中 %2 项失败。</source>
+        <translation>%1 items processed, %2 of them failed.</translation>
+    </message>
+    <message>
+        <source>总计: %1 | 相同: %2 | 不同: %3 | 仅左: %4 | 仅右: %5</source>
+        <translation>Total: %1 | Same: %2 | Different: %3 | Left only: %4 | Right only: %5</translation>
+    </message>
+    <message>
+        <source>扫描</source>
+        <translation>Scan</translation>
+    </message>
+    <message>
+        <source>扫描完成</source>
+        <translation>Scan complete</translation>
+    </message>
+    <message>
+        <source>把右侧新增/变化的文件复制到左侧</source>
+        <translation>Copy new and changed files from the right to the left</translation>
+    </message>
+    <message>
+        <source>把左侧新增/变化的文件复制到右侧</source>
+        <translation>Copy new and changed files from the left to the right</translation>
+    </message>
+    <message>
+        <source>文件夹同步</source>
+        <translation>Folder sync</translation>
+    </message>
+    <message>
+        <source>更新两者</source>
+        <translation>Update both</translation>
+    </message>
+    <message>
+        <source>更新右边</source>
+        <translation>Update right</translation>
+    </message>
+    <message>
+        <source>更新左边</source>
+        <translation>Update left</translation>
+    </message>
+    <message>
+        <source>正在停止...</source>
+        <translation>Stopping...</translation>
+    </message>
+    <message>
+        <source>正在同步 %1 项...</source>
+        <translation>Synchronising %1 items...</translation>
+    </message>
+    <message>
+        <source>正在扫描...</source>
+        <translation>Scanning...</translation>
+    </message>
+    <message>
+        <source>浏览...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>等待扫描...</source>
+        <translation>Waiting for a scan...</translation>
+    </message>
+    <message>
+        <source>让右侧与左侧完全一致（会删除右侧多余文件）</source>
+        <translation>Make the right exactly like the left (deletes extra files on the right)</translation>
+    </message>
+    <message>
+        <source>让左侧与右侧完全一致（会删除左侧多余文件）</source>
+        <translation>Make the left exactly like the right (deletes extra files on the left)</translation>
+    </message>
+    <message>
+        <source>请先扫描目录</source>
+        <translation>Scan the folders first</translation>
+    </message>
+    <message>
+        <source>请先选择左右目录</source>
+        <translation>Choose the left and right folders first</translation>
+    </message>
+    <message>
+        <source>选中的内容中</source>
+        <translation> in the selection</translation>
+    </message>
+    <message>
+        <source>选中范围内</source>
+        <translation> within the selection</translation>
+    </message>
+    <message>
+        <source>选择右侧目录</source>
+        <translation>Choose the right folder</translation>
+    </message>
+    <message>
+        <source>选择左侧目录</source>
+        <translation>Choose the left folder</translation>
+    </message>
+    <message>
+        <source>选择差异</source>
+        <translation>Select differences</translation>
+    </message>
+    <message>
+        <source>镜像会删除%1目标侧多余的 %2 项，确定继续吗？</source>
+        <translation>The mirror will delete %2 extra items on the target side%1. Continue?</translation>
+    </message>
+    <message>
+        <source>镜像到右边</source>
+        <translation>Mirror to right</translation>
+    </message>
+    <message>
+        <source>镜像到左边</source>
+        <translation>Mirror to left</translation>
+    </message>
+    <message>
+        <source>镜像同步</source>
+        <translation>Mirror sync</translation>
+    </message>
+</context>
 </TS>

@@ -97,6 +97,8 @@ private slots:
                                                   << QStringList{fail};
         QTest::newRow("no left, room of one") << QStringList{"/a.txt"} << QString() << 100u << 100u << 0u
                                               << QStringList{"1", "100@3 0 0 " + left};
+        QTest::newRow("whole id range") << QStringList{"/a.txt", "/b.txt"} << QString() << 0u << 0xFFFFFFFFu << 0u
+                                        << QStringList{"1", "0@3 0 2 " + two};
         QTest::newRow("last below first") << QStringList{"/a.txt"} << QString() << 100u << 99u << 0u
                                           << QStringList{fail};
         QTest::newRow("default only") << QStringList{"/a.txt"} << "/b.txt" << 100u << 199u << uint(CMF_DEFAULTONLY)

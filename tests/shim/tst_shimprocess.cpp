@@ -217,6 +217,22 @@ private slots:
         QCOMPARE(strings(record.value("argv")), QStringList{"/base:-"});
     }
 
+    // A double quote in an argument cannot be carried by the command line: a file name holding one
+    // would split into switches of its own. Nothing is started then.
+    void quoteInArgumentStartsNothing()
+    {
+        const QString shim = installAs(QStringLiteral("TortoiseMerge"));
+        pointTo(m_fake.toUtf8());
+        const QString base = m_temp + QStringLiteral("/x\"y\" /readonly");
+        writeFile(base, "b");
+        const int rc = runShim(shim, {"/base:" + base, "/mine:" + m_work + QStringLiteral("/file.txt")});
+        if (rc == 0) // what went wrong: the arguments the main program got
+            QFAIL(qPrintable(strings(takeRecord().value("argv")).join(QLatin1Char('|'))));
+        QCOMPARE(rc, 2);
+        QVERIFY(!QFileInfo::exists(m_record));
+        QCOMPARE(readFile(m_messages), QByteArray("--- Vexalo\n启动 Vexalo 失败。\n"));
+    }
+
     void failures_data()
     {
         QTest::addColumn<QString>("target"); // what VexaloPath.txt names

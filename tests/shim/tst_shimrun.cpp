@@ -271,11 +271,13 @@ private slots:
         QTest::addColumn<bool>("startSucceeds");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("copied");
+        QTest::addColumn<bool>("unwritable"); // an argument held a double quote
         const QString notFound = q(notFoundCaption) + '|' + q(notFoundText);
         const QString failed = q(startFailedCaption) + '|' + q(startFailedText);
-        QTest::newRow("not found") << "/opt/tsvn/bin/TortoiseMerge" << false << true << notFound << false;
-        QTest::newRow("own path cut") << "" << true << true << notFound << false;
-        QTest::newRow("start failed") << "/opt/tsvn/bin/TortoiseMerge" << true << false << failed << true;
+        QTest::newRow("not found") << "/opt/tsvn/bin/TortoiseMerge" << false << true << notFound << false << false;
+        QTest::newRow("own path cut") << "" << true << true << notFound << false << false;
+        QTest::newRow("start failed") << "/opt/tsvn/bin/TortoiseMerge" << true << false << failed << true << false;
+        QTest::newRow("quote in an argument") << "/opt/tsvn/bin/TortoiseMerge" << true << true << failed << false << true;
     }
     void runFailures()
     {
@@ -284,6 +286,7 @@ private slots:
         QFETCH(bool, startSucceeds);
         QFETCH(QString, message);
         QFETCH(bool, copied);
+        QFETCH(bool, unwritable);
         FakeSystem fake;
         fake.ownPath = ownPath;
         fake.commandLine = QStringLiteral("\"%1\" /base:/t/a").arg(ownPath);
@@ -292,10 +295,13 @@ private slots:
         if (programExists)
             fake.existing << QStringLiteral("/r/vexalo");
         fake.startSucceeds = startSucceeds;
-        QCOMPARE(runShim(fake.env()), 2);
+        ShimEnv env = fake.env();
+        env.unwritableArgument = unwritable;
+        QCOMPARE(runShim(env), 2);
         QCOMPARE(fake.messages, QStringList{message});
         QCOMPARE(!fake.copies.isEmpty(), copied);
-        QCOMPARE(fake.started, !startSucceeds);
+        QCOMPARE(fake.started, !startSucceeds && !unwritable);
+        QCOMPARE(fake.purges, copied ? 1 : 0);
     }
 };
 

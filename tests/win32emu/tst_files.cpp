@@ -76,6 +76,9 @@ private slots:
         QVERIFY(!readFileLimited(native(path), 4095, &bytes));
         QVERIFY(!readFileLimited(native(m_dir.filePath(QStringLiteral("none"))), 4095, &bytes));
         QVERIFY(!readFileLimited(native(m_dir.path()), 4095, &bytes));
+        // No limit at all reads the file whole.
+        QVERIFY(readFileLimited(native(path), SIZE_MAX, &bytes));
+        QCOMPARE(bytes.size(), size_t(4096));
     }
 
     void atomicWriteKeepsModeAndMakesFolders()
@@ -94,6 +97,20 @@ private slots:
         writeFile(blocked, "x");
         QVERIFY(!writeFileAtomic(native(blocked + QStringLiteral("/s.conf")), "x", &error));
         QVERIFY(!error.empty());
+    }
+
+    // A settings file kept as a link (to a folder of dotfiles, say) stays a link; its target gets
+    // the new content.
+    void atomicWriteThroughLink()
+    {
+        const QString target = m_dir.filePath(QStringLiteral("dotfiles/Vexalo.conf"));
+        writeFile(target, "old");
+        const QString link = m_dir.filePath(QStringLiteral("config/Vexalo.conf"));
+        QVERIFY(QDir().mkpath(QFileInfo(link).path()));
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(writeFileAtomic(native(link), "new", nullptr));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readFile(target), QByteArray("new"));
     }
 
     void exclusiveCopy()

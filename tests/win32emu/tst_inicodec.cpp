@@ -232,6 +232,24 @@ private slots:
         QCOMPARE(empty.bytes(), std::string("[General]\nk=v\n"));
     }
 
+    // Lines that end in a lone '\r' are lines to QSettings too: a change keeps the others and puts a
+    // new key into its own group.
+    void changesInFileWithCarriageReturns()
+    {
+        IniDocument doc("[shell]\rappPath=/a\rpendingLeft=/b\r[other]\rz=3\r");
+        QVERIFY(doc.remove(u"shell/pendingLeft"));
+        doc.setString(u"shell/added", u"x");
+        doc.setString(u"shell/appPath", u"/c");
+        const QString path = newFile();
+        writeFile(path, QByteArray::fromStdString(doc.bytes()));
+        QSettings settings(path, QSettings::IniFormat);
+        QCOMPARE(settings.value(QStringLiteral("shell/appPath")).toString(), QStringLiteral("/c"));
+        QCOMPARE(settings.value(QStringLiteral("shell/added")).toString(), QStringLiteral("x"));
+        QVERIFY(!settings.contains(QStringLiteral("shell/pendingLeft")));
+        QCOMPARE(settings.value(QStringLiteral("other/z")).toString(), QStringLiteral("3"));
+        QVERIFY(!settings.contains(QStringLiteral("other/added")));
+    }
+
     // The shared key of the main program's settings, through the registry calls.
     void registryIsTheSettingsFile()
     {

@@ -45,6 +45,13 @@ private slots:
         QVERIFY(!GlobalLock(nullptr));
     }
 
+    // A size beyond what memory can hold is refused, not wrapped round to a small block.
+    void globalAllocOfImpossibleSize()
+    {
+        QVERIFY(!GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, SIZE_MAX));
+        QVERIFY(!GlobalAlloc(GMEM_MOVEABLE, SIZE_MAX - 8));
+    }
+
     void stringHelpers_data()
     {
         QTest::addColumn<QString>("source");

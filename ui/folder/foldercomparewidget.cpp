@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
@@ -245,7 +246,7 @@ void FolderCompareWidget::buildTree(QVBoxLayout* layout)
     tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setSortingEnabled(false);
-    tree->setUniformRowHeights(false);
+    tree->setUniformRowHeights(true);
     tree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     tree->setRootIsDecorated(true);
     tree->setIndentation(16);
@@ -529,7 +530,6 @@ void FolderCompareWidget::onListingFinished(int requestGeneration, FolderRequest
     }
     m_shown = std::move(request);
     model.setResult(std::move(result));
-    tree->collapseAll();
     autoExpand(QModelIndex(), 0, 1);
     startBackgroundCompare();
     if (!backgroundRunning) {
@@ -584,7 +584,6 @@ void FolderCompareWidget::onCompareFinished(CompareResult result)
         }
         QTimer::singleShot(0, this, [this] { tree->verticalScrollBar()->setValue(savedScroll); });
     } else {
-        tree->collapseAll();
         autoExpand(QModelIndex(), 0, 2);
     }
     updateSummary();
@@ -670,7 +669,6 @@ void FolderCompareWidget::onSelectedItemsCompared(int requestGeneration, Compare
         CompareResult merged = mergeSelectedResults(model.result(), fresh);
         hasCompared = true;
         model.setResult(std::move(merged));
-        tree->collapseAll();
         autoExpand(QModelIndex(), 0, 2);
         updateSummary();
         statusLabel->setText(tr("已比较选中的 %1 项").arg(fresh.children.size()));
@@ -1208,6 +1206,10 @@ void FolderCompareWidget::applyFontSettings()
         QFont font(f.family);
         font.setPixelSize(f.size);
         tree->header()->setFixedHeight(std::max(QFontMetrics(font).height() + 2, 20));
+        const qint64 widest = QDateTime(QDate(2028, 12, 28), QTime(20, 58, 58), Qt::UTC).toMSecsSinceEpoch();
+        const int timeWidth = f.columnWidthFor(FolderCompareModel::formatTime(widest));
+        for (const int column : {2, 6})
+            tree->setColumnWidth(column, std::max(tree->columnWidth(column), timeWidth));
     }
     model.setStatusFontPixelSize(f.statusPixelSize());
     setStyleSheet(f.styleSheet());

@@ -1,5 +1,7 @@
 #include "ui/folder/folderfonts.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QSettings>
 
 #include <algorithm>
@@ -26,6 +28,13 @@ QString FolderFontSettings::styleSheet() const
                           "QPushButton { font-family: \"%1\"; padding: 5px 12px; font-size: 13px; }\n")
         .arg(family)
         .arg(size);
+}
+
+int FolderFontSettings::columnWidthFor(const QString& sample) const
+{
+    QFont font(family);
+    font.setPixelSize(size);
+    return QFontMetrics(font).horizontalAdvance(sample) + 2 * 6 + 12;
 }
 
 FolderFontSettings readFolderFontSettings(const QSettings& settings)

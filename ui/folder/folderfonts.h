@@ -14,6 +14,8 @@ struct FolderFontSettings {
     int iconSize() const;        // size + 2 within 16..32
     int statusPixelSize() const; // size + 1 within 12..64
     QString styleSheet() const;  // the tab's own style sheet
+    // The width a tree column needs to show text like sample whole (cell padding included).
+    int columnWidthFor(const QString& sample) const;
 };
 
 FolderFontSettings readFolderFontSettings(const QSettings& settings);

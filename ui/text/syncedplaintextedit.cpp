@@ -75,17 +75,23 @@ SyncedPlainTextEdit::SyncedPlainTextEdit(QWidget* parent)
     });
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         updateLineNumberArea();
-        refreshExtraSelections();
+        m_windowLast = -1;
+        scheduleFollowViewport();
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         updateLineNumberArea();
         followViewport();
         viewport()->update();
     });
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
-        updateLineNumberAreaWidth(0);
-        viewport()->update();
-    });
+    // Queued: the layout reports a new size from inside a document change, where asking it for
+    // block rectangles (as the margins' resize does) would lay out the whole document at once.
+    connect(
+        document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+        [this] {
+            updateLineNumberAreaWidth(0);
+            viewport()->update();
+        },
+        Qt::QueuedConnection);
 
     viewport()->setMouseTracking(true);
     viewport()->installEventFilter(this);
@@ -263,16 +269,45 @@ void SyncedPlainTextEdit::clearBookmarks()
 
 int SyncedPlainTextEdit::blockAtViewportY(int y) const
 {
-    // The last block whose top lies at or above y, by binary search over block numbers: the
-    // layout's own hit test walks the blocks from the top.
+    // The last block whose top lies at or above y. The layout's own hit test walks the blocks
+    // from the top, and asking for the rectangle of a far block lays the document out up to it:
+    // so the search starts where uniform lines would put y and gallops from there, touching only
+    // blocks near the answer.
     const QTextDocument* doc = document();
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
     const qreal target = y + verticalScrollBar()->value();
+    const int count = doc->blockCount();
+    const auto topOf = [&](int block) { return layout->blockBoundingRect(doc->findBlockByNumber(block)).top(); };
+    if (count <= 1 || topOf(0) > target)
+        return 0;
+    const qreal lineHeight = std::max<qreal>(1.0, layout->blockBoundingRect(doc->firstBlock()).height());
+    int guess = std::clamp(int(target / lineHeight), 0, count - 1);
+    // [low, high]: low's top is at or above target; high is the last candidate.
     int low = 0;
-    int high = doc->blockCount() - 1;
+    int high = count - 1;
+    if (topOf(guess) <= target) {
+        low = guess;
+        for (int step = 1; low + step <= high; step *= 2) {
+            if (topOf(low + step) > target) {
+                high = low + step - 1;
+                break;
+            }
+            low += step;
+        }
+    } else {
+        high = guess - 1;
+        for (int step = 1;; step *= 2) {
+            const int probe = std::max(guess - step, 0);
+            if (probe == 0 || topOf(probe) <= target) {
+                low = probe;
+                break;
+            }
+            high = probe - 1;
+        }
+    }
     while (low < high) {
         const int middle = low + (high - low + 1) / 2;
-        if (layout->blockBoundingRect(doc->findBlockByNumber(middle)).top() <= target)
+        if (topOf(middle) <= target)
             low = middle;
         else
             high = middle - 1;
@@ -739,8 +774,25 @@ void SyncedPlainTextEdit::resizeEvent(QResizeEvent* event)
     QTextEdit::resizeEvent(event);
     const QRect cr = contentsRect();
     m_lineNumberArea->setGeometry(cr.left(), cr.top(), lineNumberAreaWidth(), cr.height());
-    followViewport();
+    scheduleFollowViewport();
     emit viewportResized();
+}
+
+void SyncedPlainTextEdit::scheduleFollowViewport()
+{
+    // Once control is back in the event loop: resizes and cursor moves come from inside document
+    // changes too (a scroll bar appearing, the text replaced), where block rectangles would lay
+    // out the whole document.
+    if (m_followQueued)
+        return;
+    m_followQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_followQueued = false;
+            followViewport();
+        },
+        Qt::QueuedConnection);
 }
 
 void SyncedPlainTextEdit::selectLine(int line)

@@ -110,6 +110,8 @@ private:
     int blockAtViewportY(int y) const;
     // Rebuilds the extra selections when the visible lines have left the window they were built for.
     void followViewport();
+    // followViewport() from the event loop, once however often asked.
+    void scheduleFollowViewport();
     QRect positionRect(int position) const;
     // A filled dot of the space mark, drawn once per size and pasted.
     const QImage& spaceDot(qreal radius);
@@ -145,6 +147,7 @@ private:
     qreal m_spaceDotRadius = -1;
     int m_windowFirst = 0;  // lines the extra selections were built for
     int m_windowLast = -1;
+    bool m_followQueued = false;  // followViewport() is due from the event loop
 };
 
 } // namespace vexalo

@@ -81,6 +81,18 @@ private slots:
         QTest::newRow("CRLF target keeps CRLF") << QByteArray("a\r\nb\r\nc\r\n")
                                                 << QByteArray("--- a/f\n+++ b/f\n@@ -1,3 +1,3 @@\n a\n-b\n+B\n c\n")
                                                 << QByteArray("a\r\nB\r\nc\r\n") << "1 0 0 0";
+        QTest::newRow("mixed line ends stay as they were")
+            << QByteArray("a\r\nb\nc\r\nd\n")
+            << QByteArray("--- a/f\n+++ b/f\n@@ -2,3 +2,3 @@\n b\n-c\n+C\n d\n")
+            << QByteArray("a\r\nb\nC\r\nd\n") << "1 0 0 0";
+        QTest::newRow("lone CR at the end of an untouched last line stays")
+            << QByteArray("a\nb\nx\r")
+            << QByteArray("--- a/f\n+++ b/f\n@@ -1 +1 @@\n-a\n+A\n")
+            << QByteArray("A\nb\nx\r") << "1 0 0 0";
+        QTest::newRow("CRLF target, new last line without newline gets no CR")
+            << QByteArray("a\r\nb\r\n")
+            << QByteArray("--- a/f\n+++ b/f\n@@ -1,2 +1,2 @@\n a\n-b\n+c\n\\ No newline at end of file\n")
+            << QByteArray("a\r\nc") << "1 0 0 0";
         QTest::newRow("new file gets LF") << QByteArray() << QByteArray("--- /dev/null\n+++ b/f\n@@ -0,0 +1,2 @@\n+a\n+b\n")
                                           << QByteArray("a\nb\n") << "0 1 0 0";
         QTest::newRow("marker on the last added line")

@@ -405,6 +405,29 @@ private slots:
         QVERIFY(!green(sideOf(preview, 0).size) && !green(sideOf(preview, 1).size));
     }
 
+    // A file shown on both sides (it was on both lists) is gone from both once it is deleted.
+    void deletingAFileShownTwiceEmptiesBothSides()
+    {
+        FixtureFolder dir;
+        const QString a = savePicture(dir, QStringLiteral("a.png"), 30, 20, Qt::red);
+        DuplicateImageResultViewer viewer;
+        viewer.setResults({{a, a, 1.0}});
+        QVERIFY(showAndWait(&viewer));
+        auto* preview = viewer.findChild<DuplicateImagePairPreview*>();
+        QCOMPARE(sideOf(preview, 1).caption->text(), a);
+        ScriptedPrompts prompts;
+        prompts.answer(QStringLiteral("警告"), a, okButtonText());
+        QTest::mouseClick(sideOf(preview, 0).remove, Qt::LeftButton);
+        QVERIFY(!QFileInfo::exists(a));
+        for (int side = 0; side < 2; ++side) {
+            QCOMPARE(sideOf(preview, side).caption->text(), QStringLiteral("已删除"));
+            QVERIFY(!sideOf(preview, side).remove->isEnabled());
+            QVERIFY(!sideOf(preview, side).open->isEnabled());
+            QVERIFY(sideOf(preview, side).size->text().isEmpty());
+        }
+        QCOMPARE(prompts.records().size(), 1);
+    }
+
     void look()
     {
         FixtureFolder dir;

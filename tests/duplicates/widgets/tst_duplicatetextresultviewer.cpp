@@ -184,6 +184,20 @@ private slots:
         QVERIFY(table()->width() > 300);
     }
 
+    // Results that come back empty leave nothing of the earlier pair in the panes or the buttons.
+    void emptyResultsClearTheEarlierPair()
+    {
+        DuplicateTextResultViewer* viewer = shownViewer(twelvePairs(m_fileA, m_fileB));
+        QVERIFY(!pane(0)->toPlainText().isEmpty());
+        viewer->setResults({});
+        QCOMPARE(table()->rowCount(), 0);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("当前文件图文查重:0项"));
+        QCOMPARE(pane(0)->toPlainText(), QString());
+        QCOMPARE(pane(1)->toPlainText(), QString());
+        QCOMPARE(button("定位&L")->toolTip(), QString());
+        QCOMPARE(button("定位&R")->toolTip(), QString());
+    }
+
     // Header clicks: ascending, then descending, per column; a new fill starts unsorted again.
     void headerClicksSort()
     {

@@ -1,0 +1,1360 @@
+#include "ui/text/textcomparewidget.h"
+
+#include "core/text/encodingnames.h"
+#include "core/text/textcodec.h"
+#include "core/text/textsave.h"
+#include "platform/phaselog.h"
+#include "ui/common/prompts.h"
+#include "ui/text/codesyntaxhighlighter.h"
+#include "ui/text/diffcoloring.h"
+#include "ui/text/diffcontextpanel.h"
+#include "ui/text/diffgutter.h"
+#include "ui/text/difflineedit.h"
+#include "ui/text/diffminimap.h"
+#include "ui/text/documentlines.h"
+#include "ui/text/filewritability.h"
+#include "ui/text/hunkindex.h"
+#include "ui/text/syncedplaintextedit.h"
+#include "ui/text/textsideread.h"
+#include "ui/theme/theme.h"
+#include "ui/theme/toolbaricons.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vexalo {
+namespace {
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo"));
+}
+
+int blockCountOf(const QVector<DiffHunk>& hunks)
+{
+    return int(std::count_if(hunks.cbegin(), hunks.cend(), [](const DiffHunk& h) { return h.isChange; }));
+}
+
+QList<QTextEdit::ExtraSelection> inlineSelections(QTextDocument* document, const QVector<InlineRange>& ranges)
+{
+    QList<QTextEdit::ExtraSelection> out;
+    out.reserve(ranges.size());
+    // Inside an edit block a cursor placed by position does not lay its block out.
+    QTextCursor edit(document);
+    edit.beginEditBlock();
+    for (const InlineRange& r : ranges) {
+        const QTextBlock block = document->findBlockByNumber(r.line);
+        if (!block.isValid())
+            continue;
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(block);
+        selection.cursor.setPosition(block.position() + r.start);
+        selection.cursor.setPosition(block.position() + r.end, QTextCursor::KeepAnchor);
+        selection.format.setBackground(r.color);
+        out << selection;
+    }
+    edit.endEditBlock();
+    return out;
+}
+
+} // namespace
+
+TextCompareWidget::TextCompareWidget(const QString& leftPath, const QString& rightPath, QWidget* parent, int mode)
+    : QWidget(parent)
+    , m_isHex(mode == int(TextCompareMode::Hex))
+    , m_isDocument(mode == int(TextCompareMode::Document))
+    , m_leftPath(leftPath)
+    , m_rightPath(rightPath)
+{
+    phaseLog("tc ctor start");
+    m_diffTimer.setInterval(250);
+    m_diffTimer.setSingleShot(true);
+    connect(&m_diffTimer, &QTimer::timeout, this, &TextCompareWidget::onDiffTimeout);
+    m_alignTimer.setInterval(40);
+    m_alignTimer.setSingleShot(true);
+    connect(&m_alignTimer, &QTimer::timeout, this, &TextCompareWidget::alignPanes);
+    m_snapshotTimer.setInterval(500);
+    m_snapshotTimer.setSingleShot(true);
+    connect(&m_snapshotTimer, &QTimer::timeout, this, &TextCompareWidget::commitSnapshot);
+    setupUI();
+    phaseLog("tc setupUI done");
+    resetAlignment();
+    if (m_contextPanel)
+        m_contextPanel->setRulerVisible(settings().value(QStringLiteral("text/columnRuler"), true).toBool());
+    m_leftPathEdit->setText(m_leftPath);
+    m_rightPathEdit->setText(m_rightPath);
+    QTimer::singleShot(0, this, &TextCompareWidget::deferredInit);
+    phaseLog("tc ctor end (deferred)");
+}
+
+TextCompareWidget::~TextCompareWidget()
+{
+    delete m_leftHighlighter;
+    delete m_rightHighlighter;
+}
+
+TextCompareWidget::Side TextCompareWidget::side(bool left)
+{
+    Side s;
+    s.isLeft = left;
+    s.path = left ? &m_leftPath : &m_rightPath;
+    s.pane = left ? m_leftPane : m_rightPane;
+    s.lines = left ? m_leftLines : m_rightLines;
+    s.encodingBox = left ? m_leftEncodingBox : m_rightEncodingBox;
+    s.format = left ? &m_leftFormat : &m_rightFormat;
+    s.modified = left ? &m_leftModified : &m_rightModified;
+    s.readOnly = left ? &m_leftReadOnly : &m_rightReadOnly;
+    s.unreadable = left ? &m_leftUnreadable : &m_rightUnreadable;
+    s.baseLines = left ? &m_leftBaseLines : &m_rightBaseLines;
+    s.dirty = left ? &m_leftDirty : &m_rightDirty;
+    return s;
+}
+
+// ---- layout and connections ----
+
+void TextCompareWidget::setupUI()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(2);
+
+    m_pathBar = new QWidget(this);
+    auto* pathLayout = new QHBoxLayout(m_pathBar);
+    pathLayout->setContentsMargins(0, 0, 0, 0);
+    pathLayout->setSpacing(4);
+    m_leftPathEdit = new QLineEdit(m_pathBar);
+    m_leftPathEdit->setPlaceholderText(tr("左侧文件路径"));
+    m_leftPathEdit->setClearButtonEnabled(true);
+    m_leftBrowseButton = new QPushButton(tr("浏览..."), m_pathBar);
+    m_leftBrowseButton->setMinimumWidth(76);
+    auto* swapButton = new QPushButton(m_pathBar);
+    swapButton->setIcon(swapIcon());
+    swapButton->setIconSize(QSize(18, 18));
+    swapButton->setMinimumWidth(60);
+    swapButton->setToolTip(tr("交换左右"));
+    m_rightPathEdit = new QLineEdit(m_pathBar);
+    m_rightPathEdit->setPlaceholderText(tr("右侧文件路径"));
+    m_rightPathEdit->setClearButtonEnabled(true);
+    m_rightBrowseButton = new QPushButton(tr("浏览..."), m_pathBar);
+    m_rightBrowseButton->setMinimumWidth(76);
+    m_applyButton = new QPushButton(tr("重新对比"), m_pathBar);
+    m_applyButton->setMinimumWidth(92);
+    m_applyButton->setToolTip(tr("按当前路径重新加载并比较"));
+    pathLayout->addWidget(m_leftPathEdit, 1);
+    pathLayout->addWidget(m_leftBrowseButton);
+    pathLayout->addWidget(swapButton);
+    pathLayout->addWidget(m_rightPathEdit, 1);
+    pathLayout->addWidget(m_rightBrowseButton);
+    pathLayout->addWidget(m_applyButton);
+    layout->addWidget(m_pathBar);
+
+    m_findBar = new QWidget(this);
+    m_findBar->hide();
+    auto* findLayout = new QVBoxLayout(m_findBar);
+    findLayout->setContentsMargins(6, 4, 6, 4);
+    findLayout->setSpacing(4);
+    auto* findRow = new QHBoxLayout;
+    findRow->setSpacing(4);
+    findRow->addWidget(new QLabel(tr("查找:"), m_findBar));
+    m_findEdit = new QLineEdit(m_findBar);
+    m_findEdit->setPlaceholderText(tr("要查找的内容"));
+    m_findEdit->setClearButtonEnabled(true);
+    m_findEdit->setAccessibleName(tr("查找内容"));
+    findRow->addWidget(m_findEdit, 1);
+    m_matchCaseCheck = new QCheckBox(tr("区分大小写"), m_findBar);
+    findRow->addWidget(m_matchCaseCheck);
+    m_matchCountLabel = new QLabel(m_findBar);
+    m_matchCountLabel->setMinimumWidth(96);
+    m_matchCountLabel->setAlignment(Qt::AlignCenter);
+    findRow->addWidget(m_matchCountLabel);
+    auto* prevButton = new QPushButton(tr("▲ 上一个"), m_findBar);
+    auto* nextButton = new QPushButton(tr("▼ 下一个"), m_findBar);
+    findRow->addWidget(prevButton);
+    findRow->addWidget(nextButton);
+    m_replaceToggle = new QPushButton(tr("替换"), m_findBar);
+    m_replaceToggle->setCheckable(true);
+    m_replaceToggle->setToolTip(tr("显示替换选项（Ctrl+H）"));
+    findRow->addWidget(m_replaceToggle);
+    auto* closeButton = new QPushButton(QStringLiteral("✕"), m_findBar);
+    closeButton->setFixedWidth(30);
+    closeButton->setToolTip(tr("关闭 (Esc)"));
+    findRow->addWidget(closeButton);
+    findLayout->addLayout(findRow);
+    m_replaceRow = new QWidget(m_findBar);
+    m_replaceRow->hide();
+    auto* replaceLayout = new QHBoxLayout(m_replaceRow);
+    replaceLayout->setContentsMargins(0, 0, 0, 0);
+    replaceLayout->setSpacing(4);
+    replaceLayout->addWidget(new QLabel(tr("替换为:"), m_replaceRow));
+    m_replaceEdit = new QLineEdit(m_replaceRow);
+    m_replaceEdit->setPlaceholderText(tr("替换成的内容"));
+    m_replaceEdit->setClearButtonEnabled(true);
+    m_replaceEdit->setAccessibleName(tr("替换内容"));
+    replaceLayout->addWidget(m_replaceEdit, 1);
+    auto* replaceButton = new QPushButton(tr("替换"), m_replaceRow);
+    auto* replaceAllButton = new QPushButton(tr("全部替换"), m_replaceRow);
+    replaceLayout->addWidget(replaceButton);
+    replaceLayout->addWidget(replaceAllButton);
+    findLayout->addWidget(m_replaceRow);
+    layout->addWidget(m_findBar);
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_leftPane = new SyncedPlainTextEdit;
+    m_rightPane = new SyncedPlainTextEdit;
+    m_leftPane->setPlaceholderText(tr("左侧文件"));
+    m_rightPane->setPlaceholderText(tr("右侧文件"));
+    m_miniMap = new DiffMiniMap(m_leftPane, this);
+    m_miniMap->setObjectName(QStringLiteral("DiffMiniMap"));
+    m_miniMap->setFixedWidth(44);
+    m_leftGutter = new DiffGutter(m_leftPane, m_rightPane, 0);
+    m_leftGutter->setObjectName(QStringLiteral("DiffGutterLeft"));
+    m_rightGutter = new DiffGutter(m_leftPane, m_rightPane, 1);
+    m_rightGutter->setObjectName(QStringLiteral("DiffGutterRight"));
+    m_splitter->addWidget(m_miniMap);
+    m_splitter->addWidget(m_leftGutter);
+    m_splitter->addWidget(m_leftPane);
+    m_splitter->addWidget(m_rightGutter);
+    m_splitter->addWidget(m_rightPane);
+    m_splitter->setSizes({44, 44, 500, 44, 500});
+    for (int i = 0; i < 5; ++i)
+        m_splitter->setStretchFactor(i, (i == 2 || i == 4) ? 1 : 0);
+    layout->addWidget(m_splitter, 1);
+    m_leftLines = new DocumentLines(m_leftPane->document(), this);
+    m_rightLines = new DocumentLines(m_rightPane->document(), this);
+
+    m_contextPanel = new DiffContextPanel(this);
+    layout->addWidget(m_contextPanel);
+    QHBoxLayout* header = m_contextPanel->headerLayout();
+    const int rulerAt = header->indexOf(m_contextPanel->rulerButton());
+    auto* leftEncodingLabel = new QLabel(tr("编码 左:"), m_contextPanel);
+    m_leftEncodingBox = new QComboBox(m_contextPanel);
+    auto* rightEncodingLabel = new QLabel(tr("右:"), m_contextPanel);
+    m_rightEncodingBox = new QComboBox(m_contextPanel);
+    QStringList items = encodingChoices();
+    items[0] = tr("自动");
+    for (QComboBox* box : {m_leftEncodingBox, m_rightEncodingBox}) {
+        box->addItems(items);
+        box->setFixedSize(96, 22);
+    }
+    m_leftEncodingBox->setToolTip(tr("左侧文件编码；切换后按新编码重新读取"));
+    m_rightEncodingBox->setToolTip(tr("右侧文件编码；切换后按新编码重新读取"));
+    m_readOnlyLabel = new QLabel(m_contextPanel);
+    m_readOnlyLabel->setStyleSheet(QStringLiteral("color:#E65100; font-weight:bold; padding:0 4px;"));
+    m_readOnlyLabel->hide();
+    int at = rulerAt < 0 ? header->count() : rulerAt;
+    for (QWidget* w : std::initializer_list<QWidget*>{leftEncodingLabel, m_leftEncodingBox, rightEncodingLabel,
+                                                      m_rightEncodingBox, m_readOnlyLabel})
+        header->insertWidget(at++, w);
+
+    m_bottomBar = new QWidget(this);
+    auto* bottom = new QHBoxLayout(m_bottomBar);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    m_structuredCheck = new QCheckBox(tr("结构化比较"), m_bottomBar);
+    m_structuredCheck->hide();
+    m_structuredCheck->setToolTip(tr("按结构比较：键/属性排序、忽略缩进与注释、忽略键顺序。\n开启后显示规范化的只读视图，关闭即恢复原始内容。"));
+    m_formatButton = new QToolButton(m_bottomBar);
+    m_formatButton->setText(tr("格式化"));
+    m_formatButton->hide();
+    m_formatButton->setToolTip(tr("把当前内容整理成规范格式（可直接保存）"));
+    m_formatButton->setPopupMode(QToolButton::InstantPopup);
+    auto* formatMenu = new QMenu(m_formatButton);
+    formatMenu->addAction(tr("格式化左侧"));
+    formatMenu->addAction(tr("格式化右侧"));
+    formatMenu->addAction(tr("格式化两侧"));
+    m_formatButton->setMenu(formatMenu);
+    m_statusLabel = new QLabel(tr("准备就绪 - 可直接编辑任意一侧"), m_bottomBar);
+    m_statusLabel->setStyleSheet(QStringLiteral("padding: 2px 4px;"));
+    m_officeButton = new QPushButton(tr("Word/WPS 比较"), m_bottomBar);
+    m_officeButton->hide();
+    m_officeButton->setCursor(Qt::PointingHandCursor);
+    m_officeButton->setToolTip(tr("调用 Word 或 WPS 的比较功能打开原文档比较结果"));
+    bottom->addWidget(m_structuredCheck);
+    bottom->addWidget(m_formatButton);
+    bottom->addWidget(m_statusLabel, 1);
+    bottom->addWidget(m_officeButton);
+    layout->addWidget(m_bottomBar);
+
+    m_fullScreenNav = new QWidget(this);
+    m_fullScreenNav->setObjectName(QStringLiteral("FullScreenNav"));
+    m_fullScreenNav->setAttribute(Qt::WA_StyledBackground, true);
+    m_fullScreenNav->setStyleSheet(
+        QStringLiteral("QWidget#FullScreenNav { background: rgba(0, 0, 0, 120); border-radius: 18px; }"));
+    auto* navLayout = new QHBoxLayout(m_fullScreenNav);
+    navLayout->setContentsMargins(6, 4, 6, 4);
+    navLayout->setSpacing(6);
+    auto* navPrev = new QPushButton(tr("▲ 上一处"), m_fullScreenNav);
+    auto* navNext = new QPushButton(tr("▼ 下一处"), m_fullScreenNav);
+    auto* navExit = new QPushButton(tr("退出全屏"), m_fullScreenNav);
+    for (QPushButton* b : {navPrev, navNext, navExit}) {
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setStyleSheet(QStringLiteral(
+            "QPushButton { background: rgba(255,255,255,28); color: #FFFFFF; border: 1px solid rgba(255,255,255,70); "
+            "border-radius: 12px; padding: 3px 14px; }QPushButton:hover { background: rgba(255,255,255,60); }"));
+        navLayout->addWidget(b);
+    }
+    m_fullScreenNav->hide();
+
+    // Connections.
+    connect(m_findEdit, &QLineEdit::returnPressed, this, [this] { showFindBar(m_replaceRow->isVisible()); });
+    connect(m_replaceToggle, &QPushButton::toggled, m_replaceRow, &QWidget::setVisible);
+    connect(closeButton, &QPushButton::clicked, this, [this] {
+        m_findBar->hide();
+        m_leftPane->clearFindMatches();
+        m_rightPane->clearFindMatches();
+    });
+    connect(m_applyButton, &QPushButton::clicked, this, &TextCompareWidget::onApplyPaths);
+    connect(m_leftPathEdit, &QLineEdit::returnPressed, this, &TextCompareWidget::onApplyPaths);
+    connect(m_rightPathEdit, &QLineEdit::returnPressed, this, &TextCompareWidget::onApplyPaths);
+    connect(m_leftBrowseButton, &QPushButton::clicked, this, &TextCompareWidget::onBrowseLeftPath);
+    connect(m_rightBrowseButton, &QPushButton::clicked, this, &TextCompareWidget::onBrowseRightPath);
+    connect(swapButton, &QPushButton::clicked, this, &TextCompareWidget::onSwapPaths);
+    connect(m_leftPane->verticalScrollBar(), &QScrollBar::valueChanged, m_miniMap, qOverload<>(&QWidget::update));
+    connect(m_leftGutter, &DiffGutter::copyLeftToRight, this, &TextCompareWidget::copyBlockLeftToRight);
+    connect(m_rightGutter, &DiffGutter::copyRightToLeft, this, &TextCompareWidget::copyBlockRightToLeft);
+    connect(m_leftEncodingBox, &QComboBox::currentTextChanged, this, [this] {
+        if (!m_updatingEncodingBox)
+            reloadSideWithEncoding(true);
+    });
+    connect(m_rightEncodingBox, &QComboBox::currentTextChanged, this, [this] {
+        if (!m_updatingEncodingBox)
+            reloadSideWithEncoding(false);
+    });
+    connect(m_leftPane, &QTextEdit::textChanged, this, &TextCompareWidget::onLeftTextChanged);
+    connect(m_rightPane, &QTextEdit::textChanged, this, &TextCompareWidget::onRightTextChanged);
+    connect(m_leftLines, &DocumentLines::linesEdited, this,
+            [this](int first, int removed, int added) { onLinesEdited(true, first, removed, added); });
+    connect(m_rightLines, &DocumentLines::linesEdited, this,
+            [this](int first, int removed, int added) { onLinesEdited(false, first, removed, added); });
+    for (SyncedPlainTextEdit* pane : {m_leftPane, m_rightPane}) {
+        connect(pane, &SyncedPlainTextEdit::viewportResized, this, [this] { m_alignTimer.start(); });
+        connect(pane, &SyncedPlainTextEdit::undoRequested, this, &TextCompareWidget::undo);
+        connect(pane, &SyncedPlainTextEdit::redoRequested, this, &TextCompareWidget::redo);
+    }
+    connect(m_leftPane->verticalScrollBar(), &QScrollBar::valueChanged, this, &TextCompareWidget::onLeftScroll);
+    connect(m_rightPane->verticalScrollBar(), &QScrollBar::valueChanged, this, &TextCompareWidget::onRightScroll);
+    connect(m_leftPane, &QTextEdit::cursorPositionChanged, this, [this] { m_lastActiveSide = 1; });
+    connect(m_rightPane, &QTextEdit::cursorPositionChanged, this, [this] { m_lastActiveSide = 2; });
+    connect(m_contextPanel, &DiffContextPanel::rulerVisibilityChanged, this, &TextCompareWidget::columnRulerChanged);
+    connect(m_leftPane, &SyncedPlainTextEdit::fontSizeChanged, this, [this](int px) {
+        m_rightPane->setEditorFont(m_rightPane->fontFamily(), px);
+        m_contextPanel->setEditorFont(m_leftPane->fontFamily(), px);
+        m_alignTimer.start();
+    });
+    connect(m_rightPane, &SyncedPlainTextEdit::fontSizeChanged, this, [this](int px) {
+        m_leftPane->setEditorFont(m_leftPane->fontFamily(), px);
+        m_contextPanel->setEditorFont(m_rightPane->fontFamily(), px);
+        m_alignTimer.start();
+    });
+    connect(m_leftPane, &SyncedPlainTextEdit::hoverLineChanged, this, [this](int line) { onHoverLine(true, line); });
+    connect(m_rightPane, &SyncedPlainTextEdit::hoverLineChanged, this, [this](int line) { onHoverLine(false, line); });
+    connect(navPrev, &QPushButton::clicked, this, &TextCompareWidget::prevDiff);
+    connect(navNext, &QPushButton::clicked, this, &TextCompareWidget::nextDiff);
+    connect(navExit, &QPushButton::clicked, this, &TextCompareWidget::exitFullScreenRequested);
+
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    save->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(save, &QShortcut::activated, this, &TextCompareWidget::saveFocused);
+    auto* nextMark = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    nextMark->setContext(Qt::WindowShortcut);
+    connect(nextMark, &QShortcut::activated, this, &TextCompareWidget::nextBookmark);
+    auto* prevMark = new QShortcut(QKeySequence(Qt::SHIFT + Qt::Key_F2), this);
+    prevMark->setContext(Qt::WindowShortcut);
+    connect(prevMark, &QShortcut::activated, this, &TextCompareWidget::prevBookmark);
+    auto* toggleMark = new QShortcut(QKeySequence(Qt::CTRL + Qt::Key_F2), this);
+    toggleMark->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(toggleMark, &QShortcut::activated, this, &TextCompareWidget::toggleBookmark);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_findBar);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, closeButton, &QPushButton::click);
+}
+
+// ---- loading ----
+
+void TextCompareWidget::deferredInit()
+{
+    phaseLog("tc deferredInit start");
+    if (m_isHex || m_isDocument) {
+        m_leftPane->setReadOnly(true);
+        m_rightPane->setReadOnly(true);
+        m_contextPanel->hide();
+        runDiff();
+        m_statusLabel->setText(m_isHex ? tr("十六进制视图（只读，每行 16 字节）") : tr("文档文本比较（只读）"));
+    } else if (!m_rightPath.isEmpty()) {
+        m_loading = true;
+        phaseLog("tc load left begin");
+        readSide(true, QString());
+        phaseLog("tc load left done");
+        readSide(false, QString());
+        phaseLog("tc load right done");
+        m_loading = false;
+        updateStructuredControls();
+        runDiff();
+        phaseLog("tc runDiff done");
+    } else {
+        m_loading = true;
+        if (!m_leftPath.isEmpty())
+            readSide(true, QString());
+        showDropHint();
+        m_loading = false;
+        m_leftGutter->setHunks({});
+        m_rightGutter->setHunks({});
+        m_leftGutter->update();
+        m_rightGutter->update();
+        updateStructuredControls();
+        m_statusLabel->setText(tr("等待拖入右侧文件..."));
+    }
+    m_leftModified = m_rightModified = false;
+    updateReadOnlyState();
+    QSettings s = settings();
+    m_syntaxHighlight = s.value(QStringLiteral("text/syntaxHighlight"), true).toBool() && !m_syntaxLocked;
+    m_showSpaces = s.value(QStringLiteral("text/showSpaces"), false).toBool();
+    m_showTabs = s.value(QStringLiteral("text/showTabs"), false).toBool();
+    m_showCr = s.value(QStringLiteral("text/showCr"), false).toBool();
+    m_showLf = s.value(QStringLiteral("text/showLf"), false).toBool();
+    QTimer::singleShot(0, this, &TextCompareWidget::deferredInit2);
+    phaseLog("tc deferredInit end");
+}
+
+void TextCompareWidget::deferredInit2()
+{
+    phaseLog("tc deferredInit2 start");
+    updateCrLines();
+    setWhitespaceMarks(m_showSpaces, m_showTabs, m_showCr, m_showLf);
+    updateSyntaxHighlighters();
+    applyFontSettings();
+    emit modificationChanged(m_leftModified || m_rightModified);
+    captureSnapshot();
+    phaseLog("tc deferredInit2 end");
+}
+
+void TextCompareWidget::setPaneText(bool left, const QString& text)
+{
+    Side s = side(left);
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    s.lines->setSuspended(true);
+    {
+        // Without a page size the document is not laid out while it is replaced, and the pane's
+        // own handlers stay quiet; putting the page size back starts the lazy layout, which lays
+        // out what is in view first and the rest in idle time.
+        // Old selections would follow their text to the end of the new one and have the layout
+        // reach there; they go first.
+        s.pane->setInlineSelections({});
+        s.pane->setLineColors({});
+        s.pane->setExtraSelections({});
+        QTextDocument* document = s.pane->document();
+        const QSizeF page = document->pageSize();
+        const QSignalBlocker quiet(s.pane);
+        document->setPageSize(QSizeF());
+        s.pane->setPlainText(text);
+        document->setPageSize(page);
+    }
+    s.lines->setSuspended(false);
+    s.pane->updateLineNumberAreaWidth(0);
+    s.pane->refreshExtraSelections();
+    s.pane->viewport()->update();
+    s.lines->reset(text.split(QLatin1Char('\n')));
+    *s.baseLines = s.lines->lines();
+    *s.dirty = DirtySpan();
+    m_loading = wasLoading;
+    scheduleFullDiff();
+}
+
+void TextCompareWidget::readSide(bool left, const QString& choice)
+{
+    Side s = side(left);
+    const TextSideRead read = readTextSide(*s.path, choice);
+    phaseLog("tc side read");
+    *s.unreadable = false;
+    s.pane->setPlaceholderText(left ? tr("左侧文件") : tr("右侧文件"));
+    switch (read.state) {
+    case TextSideRead::State::Loaded:
+        *s.format = read.format;
+        setPaneText(left, read.text);
+        break;
+    case TextSideRead::State::Missing:
+        // Nothing to show yet; a save creates the file.
+        *s.format = TextFormat();
+        setPaneText(left, QString());
+        s.pane->setPlaceholderText(tr("（无法打开: %1）").arg(*s.path));
+        break;
+    case TextSideRead::State::Unreadable:
+        *s.format = TextFormat();
+        s.format->encoding.clear();
+        *s.unreadable = true;
+        setPaneText(left, tr("（无法打开: %1）").arg(*s.path));
+        break;
+    case TextSideRead::State::TooLarge:
+        *s.format = TextFormat();
+        s.format->encoding.clear();
+        *s.unreadable = true;
+        setPaneText(left, tr("（文件超过 256 MiB，未打开: %1）").arg(*s.path));
+        break;
+    }
+    selectEncodingInBox(left, s.format->encoding);
+    *s.modified = false;
+}
+
+void TextCompareWidget::showDropHint()
+{
+    m_rightFormat = TextFormat();
+    m_rightUnreadable = false;
+    setPaneText(false, tr("← 拖入文件到这里开始对比\n\n（或点击工具栏 '从文件加载'）"));
+    m_rightModified = false;
+    m_rightPane->setReadOnly(true);
+}
+
+void TextCompareWidget::loadFromFiles()
+{
+    if (m_leftPath.isEmpty() && m_rightPath.isEmpty())
+        return;
+    m_loading = true;
+    if (!m_isHex && !m_isDocument) {
+        if (!m_leftPath.isEmpty())
+            readSide(true, QString());
+        if (!m_rightPath.isEmpty())
+            readSide(false, QString());
+        else
+            showDropHint();
+    }
+    m_loading = false;
+    resetAlignment();
+    m_leftModified = m_rightModified = false;
+    updateReadOnlyState();
+    emit modificationChanged(false);
+    updateCrLines();
+    setWhitespaceMarks(m_showSpaces, m_showTabs, m_showCr, m_showLf);
+    updateSyntaxHighlighters();
+    m_jumpToFirstDiff = true;
+    updateStructuredControls();
+    runDiff();
+    captureSnapshot();
+}
+
+void TextCompareWidget::reloadFromFiles()
+{
+    if (promptSaveChanges(this))
+        loadFromFiles();
+}
+
+void TextCompareWidget::loadRightFile(const QString& path)
+{
+    m_rightPath = path;
+    m_rightPathEdit->setText(path);
+    m_loading = true;
+    readSide(false, QString());
+    m_loading = false;
+    updateSyntaxHighlighters();
+    resetAlignment();
+    m_rightModified = false;
+    updateReadOnlyState();
+    updateCrLines();
+    emit modificationChanged(m_leftModified || m_rightModified);
+    updateStructuredControls();
+    runDiff();
+    captureSnapshot();
+}
+
+void TextCompareWidget::selectEncodingInBox(bool left, const QString& name)
+{
+    QComboBox* box = left ? m_leftEncodingBox : m_rightEncodingBox;
+    if (!box || name.isEmpty())
+        return;
+    const bool old = m_updatingEncodingBox;
+    m_updatingEncodingBox = true;
+    int index = box->findData(name, Qt::DisplayRole, Qt::MatchFixedString);
+    if (index < 0) {
+        box->addItem(name);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
+    m_updatingEncodingBox = old;
+}
+
+void TextCompareWidget::reloadSideWithEncoding(bool left)
+{
+    Side s = side(left);
+    if (m_isHex || m_isDocument || s.path->isEmpty())
+        return;
+    if (*s.modified && !promptSaveChanges(this)) {
+        selectEncodingInBox(left, s.format->encoding);
+        return;
+    }
+    const QString choice = (!s.encodingBox || s.encodingBox->currentIndex() == 0) ? QString()
+                                                                                 : s.encodingBox->currentText();
+    m_loading = true;
+    readSide(left, choice);
+    m_loading = false;
+    resetAlignment();
+    updateSyntaxHighlighters();
+    updateReadOnlyState();
+    updateCrLines();
+    emit modificationChanged(m_leftModified || m_rightModified);
+    updateStructuredControls();
+    runDiff();
+    m_statusLabel->setText((left ? tr("左侧编码：%1") : tr("右侧编码：%1")).arg(s.format->encoding));
+}
+
+void TextCompareWidget::updateCrLines()
+{
+    const bool text = !m_isHex && !m_isDocument;
+    m_leftPane->setCrLines(text ? crLineNumbers(m_leftFormat) : QSet<int>());
+    m_rightPane->setCrLines(text && !m_rightPath.isEmpty() ? crLineNumbers(m_rightFormat) : QSet<int>());
+    m_leftPane->viewport()->update();
+    m_rightPane->viewport()->update();
+}
+
+void TextCompareWidget::updateReadOnlyState()
+{
+    const auto readOnly = [](const QString& path, bool unreadable) {
+        if (path.isEmpty())
+            return false;
+        if (unreadable)
+            return true;
+        const QFileInfo info(path);
+        return info.exists() && !isFileWritable(path);
+    };
+    m_leftReadOnly = readOnly(m_leftPath, m_leftUnreadable);
+    m_rightReadOnly = readOnly(m_rightPath, m_rightUnreadable);
+    const bool fixed = m_isHex || m_isDocument || m_structured;
+    m_leftPane->setReadOnly(m_leftReadOnly || fixed);
+    m_rightPane->setReadOnly(m_rightReadOnly || fixed || m_rightPath.isEmpty());
+    m_contextPanel->setReadOnlySides(m_leftPane->isReadOnly(), m_rightPane->isReadOnly());
+    QStringList labels;
+    if (m_leftReadOnly)
+        labels << tr("左侧只读");
+    if (m_rightReadOnly)
+        labels << tr("右侧只读");
+    m_readOnlyLabel->setText(labels.join(QStringLiteral("  ")));
+    m_readOnlyLabel->setVisible(!labels.isEmpty() && !m_isHex && !m_isDocument);
+    m_leftEncodingBox->setToolTip(
+        tr("当前左侧编码：%1%2").arg(m_leftFormat.encoding, m_leftReadOnly ? tr("（只读）") : QString()));
+    m_rightEncodingBox->setToolTip(
+        tr("当前右侧编码：%1%2").arg(m_rightFormat.encoding, m_rightReadOnly ? tr("（只读）") : QString()));
+    m_leftGutter->update();
+    m_rightGutter->update();
+}
+
+// ---- edits and the modified flags ----
+
+QString TextCompareWidget::leftText() const
+{
+    return m_leftLines ? m_leftLines->lines().join(QLatin1Char('\n')) : QString();
+}
+
+QString TextCompareWidget::rightText() const
+{
+    return m_rightLines ? m_rightLines->lines().join(QLatin1Char('\n')) : QString();
+}
+
+bool TextCompareWidget::sideModified(bool left) const
+{
+    const QStringList& now = (left ? m_leftLines : m_rightLines)->lines();
+    const QStringList& base = left ? m_leftBaseLines : m_rightBaseLines;
+    return now != base;
+}
+
+void TextCompareWidget::onLinesEdited(bool left, int first, int removed, int added)
+{
+    if (m_loading)
+        return;
+    Side s = side(left);
+    s.dirty->add(first, removed, added);
+    const bool was = *s.modified;
+    *s.modified = sideModified(left);
+    if (*s.modified != was)
+        emit modificationChanged(m_leftModified || m_rightModified);
+    m_diffTimer.start();
+    m_snapshotPending = true;
+    m_snapshotTimer.start();
+}
+
+void TextCompareWidget::onLeftTextChanged()
+{
+    if (!m_loading && !m_leftDirty.isEmpty())
+        m_diffTimer.start();
+}
+
+void TextCompareWidget::onRightTextChanged()
+{
+    if (!m_loading && !m_rightDirty.isEmpty())
+        m_diffTimer.start();
+}
+
+// ---- saving ----
+
+void TextCompareWidget::saveLeft()
+{
+    saveSide(true);
+}
+
+void TextCompareWidget::saveRight()
+{
+    saveSide(false);
+}
+
+void TextCompareWidget::saveFocused()
+{
+    const bool right = m_rightPane->hasFocus()
+        || (m_contextPanel && m_contextPanel->rightRow() && m_contextPanel->rightRow()->hasFocus());
+    if (right)
+        saveRight();
+    else
+        saveLeft();
+}
+
+void TextCompareWidget::saveSide(bool left)
+{
+    Side s = side(left);
+    if (m_isHex || m_isDocument || s.path->isEmpty())
+        return;
+    if (m_structured) {
+        Prompts::information(this, tr("结构化比较"),
+                             tr("当前是结构化比较的只读视图。\n请先取消勾选「结构化比较」，再保存文件。"));
+        return;
+    }
+    if (*s.unreadable) {
+        Prompts::warning(this, tr("保存失败"), tr("文件未能读取，不保存，以免覆盖原文件：\n%1").arg(*s.path));
+        return;
+    }
+    const QString text = s.lines->lines().join(QLatin1Char('\n'));
+    TextFormat format = formatForEdit(*s.format, s.baseLines->join(QLatin1Char('\n')), text);
+    if (format.encoding.isEmpty())
+        format.encoding = QStringLiteral("UTF-8");
+    SaveTextOptions options;
+    SaveTextResult result = saveText(*s.path, text, format, options);
+    if (!result.ok && result.failure != SaveTextFailure::Write) {
+        MessagePrompt prompt;
+        prompt.icon = PromptIcon::Warning;
+        prompt.title = tr("保存");
+        if (result.failure == SaveTextFailure::LossyDecode)
+            prompt.text = tr("这个文件读取时有字节无法按 %1 解码，按原编码保存会改变它们：\n%2")
+                              .arg(format.encoding, *s.path);
+        else
+            prompt.text = tr("编码 %1 无法写出第 %2 行第 %3 列的字符，按原编码保存会写入替代字符：\n%4")
+                              .arg(format.encoding)
+                              .arg(result.line + 1)
+                              .arg(result.column + 1)
+                              .arg(*s.path);
+        prompt.buttons = {{tr("保存为 UTF-8"), PromptButtonRole::Action},
+                          {tr("仍然保存"), PromptButtonRole::Destructive},
+                          {tr("取消"), PromptButtonRole::Reject}};
+        prompt.defaultButton = 2;
+        prompt.escapeButton = 2;
+        const int answer = Prompts::current().message(this, prompt);
+        if (answer == 0) {
+            if (format.encoding != QLatin1String("UTF-8"))
+                format.bom.clear();
+            format.encoding = QStringLiteral("UTF-8");
+            format.lossyByte = -1;
+            options.acceptLossyDecode = true;
+        } else if (answer == 1) {
+            options.acceptLossyDecode = true;
+            options.acceptUnwritable = true;
+        } else {
+            return;
+        }
+        result = saveText(*s.path, text, format, options);
+    }
+    if (!result.ok) {
+        Prompts::warning(this, tr("保存失败"), tr("无法写入文件：\n%1").arg(*s.path));
+        return;
+    }
+    *s.format = result.format;
+    *s.baseLines = s.lines->lines();
+    selectEncodingInBox(left, s.format->encoding);
+    updateReadOnlyState();
+    m_statusLabel->setText((left ? tr("左侧已保存（%1）: %2") : tr("右侧已保存（%1）: %2"))
+                               .arg(s.format->encoding, *s.path));
+    *s.modified = false;
+    emit modificationChanged(left ? m_rightModified : m_leftModified);
+}
+
+bool TextCompareWidget::promptSaveChanges(QWidget* parent)
+{
+    if (m_isHex || m_isDocument || (!m_leftModified && !m_rightModified))
+        return true;
+    QStringList lines;
+    const auto name = [this](const QString& path) {
+        return path.isEmpty() ? tr("（未指定）") : QFileInfo(path).fileName();
+    };
+    if (m_leftModified)
+        lines << tr("左侧：%1").arg(name(m_leftPath));
+    if (m_rightModified)
+        lines << tr("右侧：%1").arg(name(m_rightPath));
+    MessagePrompt prompt;
+    prompt.icon = PromptIcon::Question;
+    prompt.title = tr("保存修改");
+    prompt.text = tr("以下文件已被修改，是否保存？");
+    prompt.informativeText = lines.join(QLatin1Char('\n'));
+    prompt.buttons = {{tr("保存"), PromptButtonRole::Accept},
+                      {tr("不保存"), PromptButtonRole::Destructive},
+                      {tr("取消"), PromptButtonRole::Reject}};
+    prompt.defaultButton = 0;
+    prompt.escapeButton = 2;
+    const int answer = Prompts::current().message(parent ? parent : this, prompt);
+    if (answer == 2)
+        return false;
+    if (answer == 0) {
+        if (m_leftModified)
+            saveLeft();
+        if (m_rightModified)
+            saveRight();
+        return !m_leftModified && !m_rightModified;
+    }
+    m_leftModified = m_rightModified = false;
+    emit modificationChanged(false);
+    return true;
+}
+
+QString TextCompareWidget::fileInfoText() const
+{
+    const auto describe = [this](const QString& path, SyncedPlainTextEdit* pane, const DocumentLines* lines,
+                                 bool modified) {
+        QString out = path.isEmpty() ? tr("（未指定）") : path;
+        if (pane) {
+            const QString text = lines->lines().join(QLatin1Char('\n'));
+            out += QStringLiteral("\n  %1 %2    %3 %4")
+                       .arg(tr("行数:"))
+                       .arg(pane->document()->blockCount())
+                       .arg(tr("字符数:"))
+                       .arg(text.size());
+        }
+        if (modified)
+            out += tr("    [已修改]");
+        return out;
+    };
+    return tr("左侧:\n%1\n\n右侧:\n%2")
+        .arg(describe(m_leftPath, m_leftPane, m_leftLines, m_leftModified),
+             describe(m_rightPath, m_rightPane, m_rightLines, m_rightModified));
+}
+
+// ---- path bar ----
+
+void TextCompareWidget::onApplyPaths()
+{
+    if (!m_leftPathEdit || !m_rightPathEdit)
+        return;
+    const QString left = m_leftPathEdit->text().trimmed();
+    const QString right = m_rightPathEdit->text().trimmed();
+    if (left.isEmpty() || right.isEmpty()) {
+        Prompts::information(this, tr("文件对比"), tr("请填写左右两侧的文件路径。"));
+        return;
+    }
+    const QFileInfo l(left);
+    const QFileInfo r(right);
+    if (!l.exists()) {
+        Prompts::warning(this, tr("路径无效"), tr("左侧文件不存在：\n%1").arg(left));
+        return;
+    }
+    if (!r.exists()) {
+        Prompts::warning(this, tr("路径无效"), tr("右侧文件不存在：\n%1").arg(right));
+        return;
+    }
+    if (!l.isDir() && !r.isDir()) {
+        if (!promptSaveChanges(this))
+            return;
+        m_leftPath = l.absoluteFilePath();
+        m_rightPath = r.absoluteFilePath();
+        m_leftPathEdit->setText(m_leftPath);
+        m_rightPathEdit->setText(m_rightPath);
+        loadFromFiles();
+        emit pathsChanged(m_leftPath, m_rightPath);
+    } else if (l.isDir() && r.isDir()) {
+        if (promptSaveChanges(this))
+            emit requestFolderCompare(l.absoluteFilePath(), r.absoluteFilePath());
+    } else {
+        Prompts::warning(this, tr("路径无效"), tr("文件比较需要选择文件；目录请使用「文件夹对比」。"));
+    }
+}
+
+void TextCompareWidget::onBrowseLeftPath()
+{
+    browsePath(true);
+}
+
+void TextCompareWidget::onBrowseRightPath()
+{
+    browsePath(false);
+}
+
+void TextCompareWidget::browsePath(bool left)
+{
+    QLineEdit* field = left ? m_leftPathEdit : m_rightPathEdit;
+    QLineEdit* other = left ? m_rightPathEdit : m_leftPathEdit;
+    const QString current = field->text();
+    const QString start = current.isEmpty() ? QDir::homePath() : QFileInfo(current).absolutePath();
+    const QString chosen = Prompts::current().openFileName(this, left ? tr("选择左侧文件") : tr("选择右侧文件"), start,
+                                                           QString());
+    if (chosen.isEmpty())
+        return;
+    field->setText(chosen);
+    if (!other->text().trimmed().isEmpty())
+        onApplyPaths();
+}
+
+void TextCompareWidget::onSwapPaths()
+{
+    const QString left = m_leftPathEdit->text();
+    m_leftPathEdit->setText(m_rightPathEdit->text());
+    m_rightPathEdit->setText(left);
+    onApplyPaths();
+}
+
+// ---- the diff run ----
+
+QVector<DiffHunk> TextCompareWidget::diffRange(int lb, int le, int rb, int re) const
+{
+    LineDiffEngine engine;
+    engine.algorithm = DiffAlgorithm(m_algorithm == 1 ? 1 : 0);
+    const QStringList left = m_leftLines->lines().mid(lb, le - lb);
+    const QStringList right = m_rightLines->lines().mid(rb, re - rb);
+    if (!m_ignoreWhitespace)
+        return engine.diff(left, right);
+    QVector<DiffHunk> hunks = engine.diff(whitespaceKeys(left), whitespaceKeys(right));
+    for (DiffHunk& h : hunks) {
+        h.leftLines = left.mid(h.leftStart, h.leftEnd - h.leftStart);
+        h.rightLines = right.mid(h.rightStart, h.rightEnd - h.rightStart);
+    }
+    return hunks;
+}
+
+void TextCompareWidget::runDiff()
+{
+    if (!m_leftPane || !m_rightPane)
+        return;
+    m_diffTimer.stop();
+    const QStringList& left = m_leftLines->lines();
+    const QStringList& right = m_rightLines->lines();
+    if (m_fullDiffDue || (m_hunks.isEmpty() && (!left.isEmpty() || !right.isEmpty()))) {
+        m_hunks = diffRange(0, left.size(), 0, right.size());
+    } else if (!m_leftDirty.isEmpty() || !m_rightDirty.isEmpty()) {
+        m_hunks = spliceDiff(m_hunks, m_hunkLeftCount, m_hunkRightCount, m_leftDirty, m_rightDirty,
+                             [this](int lb, int le, int rb, int re) { return diffRange(lb, le, rb, re); });
+    }
+    m_fullDiffDue = false;
+    m_leftDirty = DirtySpan();
+    m_rightDirty = DirtySpan();
+    m_hunkLeftCount = left.size();
+    m_hunkRightCount = right.size();
+    m_currentBlock = -1;
+    m_bigFile = std::max(left.size(), right.size()) > 2000;
+    const QVector<DiffHunk> shown = m_structured ? QVector<DiffHunk>() : m_hunks;
+    for (DiffGutter* gutter : {m_leftGutter, m_rightGutter}) {
+        gutter->setHunks(shown);
+        gutter->setCurrentBlock(-1);
+        gutter->update();
+    }
+    alignPanes();
+    phaseLog("tc diff done");
+    applyDiffColors();
+    phaseLog("tc colours done");
+    if (m_contextPanel) {
+        m_contextPanel->setLines(left, right);
+        m_contextPanel->setHunks(m_hunks);
+        m_contextPanel->refresh();
+    }
+    updateStatus();
+    if (m_jumpToFirstDiff && !m_rightPath.isEmpty()) {
+        m_jumpToFirstDiff = false;
+        const auto first = std::find_if(m_hunks.cbegin(), m_hunks.cend(), [](const DiffHunk& h) { return h.isChange; });
+        if (first != m_hunks.cend()) {
+            const int j = int(first - m_hunks.cbegin());
+            QTimer::singleShot(50, this, [this, j] {
+                if (j < m_hunks.size() && m_hunks.at(j).isChange)
+                    goToDiffBlock(j);
+            });
+        }
+    }
+}
+
+void TextCompareWidget::updateStatus()
+{
+    const int n = blockCountOf(m_hunks);
+    const int leftCount = m_leftLines->lines().size();
+    const int rightCount = m_rightLines->lines().size();
+    QString status = tr("差异块: %1  |  左 %2 行 / 右 %3 行（可编辑，Ctrl+S 保存）").arg(n).arg(leftCount).arg(rightCount);
+    if (m_structureSame && n > 0)
+        status += tr("  |  结构相同（仅格式/顺序/注释差异）");
+    if (m_bigFile)
+        status += tr("  |  文件较大，已关闭语法高亮以保证稳定");
+    if (m_alignmentAborted)
+        status += tr("  |  文件较大，已关闭行对齐以保证稳定");
+    m_statusLabel->setText(status);
+}
+
+void TextCompareWidget::applyDiffColors()
+{
+    DiffPalette palette;
+    palette.removedLine = removedLineColor();
+    palette.addedLine = addedLineColor();
+    palette.ignorableLine = ignorableLineColor();
+    palette.removedInline = removedInlineColor();
+    palette.addedInline = addedInlineColor();
+    palette.ignorableInline = ignorableInlineColor();
+    const DiffColoring coloring = computeDiffColoring(m_hunks, m_leftLines->lines(), m_rightLines->lines(), palette);
+    m_leftPane->setInlineSelections(inlineSelections(m_leftPane->document(), coloring.leftInline));
+    m_rightPane->setInlineSelections(inlineSelections(m_rightPane->document(), coloring.rightInline));
+    m_leftPane->setLineColors(coloring.leftLines);
+    m_rightPane->setLineColors(coloring.rightLines);
+    m_miniMap->setInsertMarks(coloring.insertMarks);
+}
+
+void TextCompareWidget::setAlgorithm(int algorithm)
+{
+    if (algorithm == m_algorithm)
+        return;
+    m_algorithm = algorithm;
+    scheduleFullDiff();
+    runDiff();
+}
+
+void TextCompareWidget::setIgnoreWhitespace(bool on)
+{
+    if (on == m_ignoreWhitespace)
+        return;
+    m_ignoreWhitespace = on;
+    scheduleFullDiff();
+    runDiff();
+}
+
+void TextCompareWidget::setIgnoreLineEndings(bool on)
+{
+    if (on == m_ignoreLineEndings)
+        return;
+    m_ignoreLineEndings = on;
+    runDiff();
+}
+
+void TextCompareWidget::onAlgorithmChanged(int)
+{
+    runDiff();
+}
+
+void TextCompareWidget::onIgnoreOptionsChanged()
+{
+    runDiff();
+}
+
+void TextCompareWidget::onDiffTimeout()
+{
+    runDiff();
+}
+
+void TextCompareWidget::setSyntaxHighlight(bool on)
+{
+    if (on == m_syntaxHighlight)
+        return;
+    m_syntaxHighlight = on;
+    settings().setValue(QStringLiteral("text/syntaxHighlight"), on);
+    updateSyntaxHighlighters();
+}
+
+void TextCompareWidget::disableSyntaxHighlight()
+{
+    m_syntaxLocked = true;
+    m_syntaxHighlight = false;
+    updateSyntaxHighlighters();
+}
+
+void TextCompareWidget::updateSyntaxHighlighters()
+{
+    if (m_isHex || m_isDocument)
+        return;
+    m_bigFile = std::max(m_leftPane->document()->blockCount(), m_rightPane->document()->blockCount()) > 2000;
+    if (!m_syntaxHighlight || m_bigFile) {
+        delete m_leftHighlighter;
+        delete m_rightHighlighter;
+        m_leftHighlighter = m_rightHighlighter = nullptr;
+        return;
+    }
+    const auto attach = [](CodeSyntaxHighlighter*& highlighter, SyncedPlainTextEdit* pane, const QString& path) {
+        if (highlighter) {
+            highlighter->setLanguageForFile(path, true);
+            return;
+        }
+        highlighter = new CodeSyntaxHighlighter(nullptr);
+        highlighter->setLanguageForFile(path, false);
+        highlighter->setDocument(pane->document());
+    };
+    attach(m_leftHighlighter, m_leftPane, m_leftPath);
+    attach(m_rightHighlighter, m_rightPane, m_rightPath.isEmpty() ? m_leftPath : m_rightPath);
+}
+
+void TextCompareWidget::refreshThemeColors()
+{
+    applyDiffColors();
+    m_leftPane->updateLineNumberArea();
+    m_rightPane->updateLineNumberArea();
+    if (m_contextPanel) {
+        m_contextPanel->refresh();
+        m_contextPanel->update();
+    }
+    m_miniMap->update();
+    m_leftGutter->update();
+    m_rightGutter->update();
+    update();
+}
+
+// ---- views: hover linking and view options ----
+
+void TextCompareWidget::onHoverLine(bool left, int line)
+{
+    const HunkIndex index(&m_hunks);
+    const HunkIndex::Side from = left ? HunkIndex::Side::Left : HunkIndex::Side::Right;
+    int mapped = -1;
+    if (line >= 0) {
+        const int run = index.runAt(from, line);
+        if (run >= 0) {
+            const DiffHunk& h = m_hunks.at(run);
+            const int other = left ? line - h.leftStart + h.rightStart : line - h.rightStart + h.leftStart;
+            if (other < (left ? h.rightEnd : h.leftEnd))
+                mapped = other;
+        }
+    }
+    (left ? m_rightPane : m_leftPane)->setPartnerHoverLine(mapped);
+    (left ? m_leftPane : m_rightPane)->setPartnerHoverLine(-1);
+}
+
+SyncedPlainTextEdit* TextCompareWidget::activePane() const
+{
+    if (m_rightPane->hasFocus())
+        return m_rightPane;
+    if (m_leftPane->hasFocus())
+        return m_leftPane;
+    return m_lastActiveSide == 2 ? m_rightPane : m_leftPane;
+}
+
+void TextCompareWidget::nextBookmark()
+{
+    activePane()->nextBookmark();
+}
+
+void TextCompareWidget::prevBookmark()
+{
+    activePane()->prevBookmark();
+}
+
+void TextCompareWidget::toggleBookmark()
+{
+    SyncedPlainTextEdit* pane = activePane();
+    pane->toggleBookmark(pane->textCursor().blockNumber());
+}
+
+void TextCompareWidget::clearBookmarks()
+{
+    m_leftPane->clearBookmarks();
+    m_rightPane->clearBookmarks();
+}
+
+void TextCompareWidget::setLineNumbersVisible(bool visible)
+{
+    m_leftPane->setLineNumbersVisible(visible);
+    m_rightPane->setLineNumbersVisible(visible);
+}
+
+bool TextCompareWidget::lineNumbersVisible() const
+{
+    return m_leftPane && m_leftPane->lineNumbersVisible();
+}
+
+void TextCompareWidget::setWordWrap(bool on)
+{
+    for (SyncedPlainTextEdit* pane : {m_leftPane, m_rightPane}) {
+        pane->setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        emit pane->viewportResized();
+    }
+    m_alignTimer.start();
+}
+
+bool TextCompareWidget::wordWrap() const
+{
+    return !m_leftPane || m_leftPane->lineWrapMode() == QTextEdit::WidgetWidth;
+}
+
+void TextCompareWidget::setVerticalLayout(bool on)
+{
+    m_splitter->setOrientation(on ? Qt::Vertical : Qt::Horizontal);
+    m_alignTimer.start();
+}
+
+bool TextCompareWidget::isVerticalLayout() const
+{
+    return m_splitter->orientation() == Qt::Vertical;
+}
+
+void TextCompareWidget::setMiniMapVisible(bool visible)
+{
+    m_miniMap->setVisible(visible);
+}
+
+bool TextCompareWidget::isMiniMapVisible() const
+{
+    return m_miniMap && !m_miniMap->isHidden();
+}
+
+void TextCompareWidget::setColumnRulerVisible(bool visible)
+{
+    if (!m_contextPanel)
+        return;
+    m_contextPanel->setRulerVisible(visible);
+    settings().setValue(QStringLiteral("text/columnRuler"), visible);
+}
+
+bool TextCompareWidget::isColumnRulerVisible() const
+{
+    return m_contextPanel && m_contextPanel->rulerVisible();
+}
+
+void TextCompareWidget::setWhitespaceMarks(bool spaces, bool tabs, bool cr, bool lf)
+{
+    m_showSpaces = spaces;
+    m_showTabs = tabs;
+    m_showCr = cr;
+    m_showLf = lf;
+    const bool text = !m_isHex && !m_isDocument;
+    for (SyncedPlainTextEdit* pane : {m_leftPane, m_rightPane}) {
+        if (text)
+            pane->setWhitespaceMarks(spaces, tabs, cr, lf);
+        else
+            pane->setWhitespaceMarks(false, false, false, false);
+    }
+}
+
+void TextCompareWidget::applyFontSettings()
+{
+    QSettings s = settings();
+    const QString family = s.value(QStringLiteral("text/fontFamily"), QStringLiteral("Consolas")).toString();
+    const int size = s.value(QStringLiteral("text/fontSize"), 15).toInt();
+    m_leftPane->setEditorFont(family, size);
+    m_rightPane->setEditorFont(family, size);
+    if (m_contextPanel)
+        m_contextPanel->setEditorFont(family, size);
+    m_alignTimer.start();
+}
+
+void TextCompareWidget::setPathBarVisible(bool visible)
+{
+    m_pathBarVisible = visible;
+    m_pathBar->setVisible(visible && !m_fullScreen);
+}
+
+// ---- the parts the following work fills in: alignment, navigation, copying, undo, find,
+// full screen, structured and office modes. Each keeps the page consistent as it stands. ----
+
+void TextCompareWidget::resetAlignment()
+{
+    m_leftPane->setAlignmentFillers({});
+    m_rightPane->setAlignmentFillers({});
+}
+
+void TextCompareWidget::alignPanes() {}
+
+void TextCompareWidget::setLineAlignment(bool on)
+{
+    m_lineAlignment = on;
+    if (!on)
+        resetAlignment();
+}
+
+void TextCompareWidget::onLeftScroll(int) {}
+
+void TextCompareWidget::onRightScroll(int) {}
+
+void TextCompareWidget::goToDiffBlock(int index)
+{
+    if (index < 0 || index >= m_hunks.size())
+        return;
+    const DiffHunk& h = m_hunks.at(index);
+    m_currentBlock = index;
+    m_leftGutter->setCurrentBlock(index);
+    m_rightGutter->setCurrentBlock(index);
+    const bool right = h.leftEnd == h.leftStart;
+    SyncedPlainTextEdit* pane = right ? m_rightPane : m_leftPane;
+    const QTextBlock block = pane->document()->findBlockByNumber(right ? h.rightStart : h.leftStart);
+    if (block.isValid()) {
+        pane->setTextCursor(QTextCursor(block));
+        pane->centerCursor();
+    }
+}
+
+void TextCompareWidget::nextDiff()
+{
+    for (int i = std::max(0, m_currentBlock + 1); i < m_hunks.size(); ++i) {
+        if (m_hunks.at(i).isChange) {
+            goToDiffBlock(i);
+            return;
+        }
+    }
+}
+
+void TextCompareWidget::prevDiff()
+{
+    for (int i = std::min(m_currentBlock, int(m_hunks.size())) - 1; i >= 0; --i) {
+        if (m_hunks.at(i).isChange) {
+            goToDiffBlock(i);
+            return;
+        }
+    }
+}
+
+void TextCompareWidget::copyBlockLeftToRight(int) {}
+void TextCompareWidget::copyBlockRightToLeft(int) {}
+void TextCompareWidget::copyCurrentLineToLeft() {}
+void TextCompareWidget::copyCurrentLineToRight() {}
+void TextCompareWidget::copyAllLeftToRight() {}
+void TextCompareWidget::undo() {}
+void TextCompareWidget::redo() {}
+void TextCompareWidget::captureSnapshot() {}
+void TextCompareWidget::commitSnapshot()
+{
+    m_snapshotPending = false;
+}
+
+void TextCompareWidget::updateStructuredControls() {}
+
+bool TextCompareWidget::canCompareInOffice() const
+{
+    return false;
+}
+
+void TextCompareWidget::compareInOffice() {}
+
+void TextCompareWidget::showFindBar(bool withReplace)
+{
+    m_findBar->show();
+    m_replaceToggle->setChecked(withReplace);
+    m_replaceRow->setVisible(withReplace);
+    m_findEdit->setFocus();
+    m_findEdit->selectAll();
+}
+
+void TextCompareWidget::setFullScreenMode(bool on)
+{
+    if (on == m_fullScreen)
+        return;
+    m_fullScreen = on;
+    m_pathBar->setVisible(!on && m_pathBarVisible);
+    m_bottomBar->setVisible(!on);
+    layout()->setContentsMargins(on ? 0 : 4, on ? 0 : 4, on ? 0 : 4, on ? 0 : 4);
+}
+
+} // namespace vexalo

@@ -1,0 +1,310 @@
+#pragma once
+
+#include "core/diff/diffhunk.h"
+#include "core/diff/linediffengine.h"
+#include "core/text/textformat.h"
+#include "ui/text/splicediff.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QVector>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QToolButton;
+
+namespace vexalo {
+
+class CodeSyntaxHighlighter;
+class DiffContextPanel;
+class DiffGutter;
+class DiffMiniMap;
+class DocumentLines;
+class SyncedPlainTextEdit;
+
+// The page's mode, fixed at construction.
+enum class TextCompareMode { Text = 0, Hex = 1, Document = 2 };
+
+// The text comparison page: two editable panes side by side, coloured by their line differences,
+// with a path bar, encoding boxes, a status line, a find bar, a mini map, two gutters and a
+// context panel. The files are read on the next turn of the event loop after construction.
+//
+// Both panes' line lists follow the documents' changes; after an edit only the span between the
+// unchanged equal runs around it is diffed again.
+class TextCompareWidget : public QWidget {
+    Q_OBJECT
+public:
+    TextCompareWidget(const QString& leftPath, const QString& rightPath, QWidget* parent, int mode);
+    ~TextCompareWidget() override;
+
+    QString leftPath() const { return m_leftPath; }
+    QString rightPath() const { return m_rightPath; }
+    bool isLeftModified() const { return m_leftModified; }
+    bool isRightModified() const { return m_rightModified; }
+    bool isHexMode() const { return m_isHex; }
+    bool isDocumentMode() const { return m_isDocument; }
+    QString leftText() const;
+    QString rightText() const;
+    QString leftEncoding() const { return m_leftFormat.encoding; }
+    QString rightEncoding() const { return m_rightFormat.encoding; }
+    bool isLeftReadOnly() const { return m_leftReadOnly; }
+    bool isRightReadOnly() const { return m_rightReadOnly; }
+
+    void loadRightFile(const QString& path);
+    bool promptSaveChanges(QWidget* parent);
+    QString fileInfoText() const;
+
+    void runDiff();
+    int algorithm() const { return m_algorithm; }
+    void setAlgorithm(int algorithm);
+    bool ignoreWhitespace() const { return m_ignoreWhitespace; }
+    bool ignoreLineEndings() const { return m_ignoreLineEndings; }
+    void setIgnoreWhitespace(bool on);
+    void setIgnoreLineEndings(bool on);
+    bool syntaxHighlight() const { return m_syntaxHighlight; }
+    void setSyntaxHighlight(bool on);
+    void disableSyntaxHighlight();
+    void refreshThemeColors();
+    const QVector<DiffHunk>& hunks() const { return m_hunks; }
+
+    void setLineAlignment(bool on);
+
+    void nextDiff();
+    void prevDiff();
+    void copyCurrentLineToLeft();
+    void copyCurrentLineToRight();
+    void copyAllLeftToRight();
+    void undo();
+    void redo();
+
+    bool isStructuredCompare() const { return m_structured; }
+    bool canCompareInOffice() const;
+    void compareInOffice();
+
+    void showFindBar(bool withReplace);
+    void nextBookmark();
+    void prevBookmark();
+    void toggleBookmark();
+    void clearBookmarks();
+    void setLineNumbersVisible(bool visible);
+    bool lineNumbersVisible() const;
+    void setWordWrap(bool on);
+    bool wordWrap() const;
+    void setVerticalLayout(bool on);
+    bool isVerticalLayout() const;
+    void setMiniMapVisible(bool visible);
+    bool isMiniMapVisible() const;
+    void setColumnRulerVisible(bool visible);
+    bool isColumnRulerVisible() const;
+    void setWhitespaceMarks(bool spaces, bool tabs, bool cr, bool lf);
+    void applyFontSettings();
+    void setPathBarVisible(bool visible);
+    void setFullScreenMode(bool on);
+
+    SyncedPlainTextEdit* leftPane() const { return m_leftPane; }
+    SyncedPlainTextEdit* rightPane() const { return m_rightPane; }
+
+    // Child widgets the main window and tests reach.
+    QLabel* statusLabel() const { return m_statusLabel; }
+    QLabel* readOnlyLabel() const { return m_readOnlyLabel; }
+    QComboBox* leftEncodingBox() const { return m_leftEncodingBox; }
+    QComboBox* rightEncodingBox() const { return m_rightEncodingBox; }
+    QLineEdit* leftPathEdit() const { return m_leftPathEdit; }
+    QLineEdit* rightPathEdit() const { return m_rightPathEdit; }
+    DiffGutter* leftGutter() const { return m_leftGutter; }
+    DiffGutter* rightGutter() const { return m_rightGutter; }
+    DiffMiniMap* miniMap() const { return m_miniMap; }
+    DiffContextPanel* contextPanel() const { return m_contextPanel; }
+    QWidget* findBar() const { return m_findBar; }
+    QWidget* pathBar() const { return m_pathBar; }
+    QTimer* diffTimer() { return &m_diffTimer; }
+    CodeSyntaxHighlighter* leftHighlighter() const { return m_leftHighlighter; }
+    CodeSyntaxHighlighter* rightHighlighter() const { return m_rightHighlighter; }
+    // Whether the next run diffs the edited span only (no full diff is due).
+    bool nextRunSplices() const { return !m_fullDiffDue; }
+
+signals:
+    void modificationChanged(bool modified);
+    void pathsChanged(QString left, QString right);
+    void exitFullScreenRequested();
+    void requestFolderCompare(QString left, QString right);
+    void structuredCompareChanged();
+    void columnRulerChanged(bool on);
+
+public slots:
+    void reloadFromFiles();
+    void saveLeft();
+    void saveRight();
+    void copyBlockLeftToRight(int blockIndex);
+    void copyBlockRightToLeft(int blockIndex);
+    void onApplyPaths();
+    void onBrowseLeftPath();
+    void onBrowseRightPath();
+    void onSwapPaths();
+    void onLeftScroll(int value);
+    void onRightScroll(int value);
+    void onLeftTextChanged();
+    void onRightTextChanged();
+    void onAlgorithmChanged(int idx);
+    void onIgnoreOptionsChanged();
+    void onDiffTimeout();
+
+private:
+    // What the page keeps of one side.
+    struct Side {
+        QString* path = nullptr;
+        SyncedPlainTextEdit* pane = nullptr;
+        DocumentLines* lines = nullptr;
+        QComboBox* encodingBox = nullptr;
+        TextFormat* format = nullptr;
+        bool* modified = nullptr;
+        bool* readOnly = nullptr;
+        bool* unreadable = nullptr;   // an existing file that could not be read, or too large
+        QStringList* baseLines = nullptr;  // as last loaded or saved
+        DirtySpan* dirty = nullptr;
+        bool isLeft = true;
+    };
+    Side side(bool left);
+
+    void setupUI();
+    void deferredInit();
+    void deferredInit2();
+    void loadFromFiles();
+    // Reads the side's file with the encoding choice into its pane; the side becomes unmodified.
+    void readSide(bool left, const QString& choice);
+    void setPaneText(bool left, const QString& text);
+    void showDropHint();
+    void reloadSideWithEncoding(bool left);
+    void browsePath(bool left);
+    void selectEncodingInBox(bool left, const QString& name);
+    void updateReadOnlyState();
+    void updateCrLines();
+    void updateSyntaxHighlighters();
+    void applyDiffColors();
+    void updateStatus();
+    void resetAlignment();
+    void alignPanes();
+    void goToDiffBlock(int index);
+    void updateStructuredControls();
+    void captureSnapshot();
+    void commitSnapshot();
+    void onLinesEdited(bool left, int first, int removed, int added);
+    void onHoverLine(bool left, int line);
+    void saveSide(bool left);
+    // The diff of left [lb, le) against right [rb, re) with the page's options, counted from lb, rb.
+    QVector<DiffHunk> diffRange(int lb, int le, int rb, int re) const;
+    void scheduleFullDiff() { m_fullDiffDue = true; }
+    bool sideModified(bool left) const;
+    void setModifiedFlag(bool left, bool on);
+    SyncedPlainTextEdit* activePane() const;
+    void saveFocused();
+
+    // Mode and files.
+    bool m_isHex = false;
+    bool m_isDocument = false;
+    QString m_leftPath;
+    QString m_rightPath;
+
+    // Child widgets.
+    SyncedPlainTextEdit* m_leftPane = nullptr;
+    SyncedPlainTextEdit* m_rightPane = nullptr;
+    QSplitter* m_splitter = nullptr;
+    DiffMiniMap* m_miniMap = nullptr;
+    DiffGutter* m_leftGutter = nullptr;
+    DiffGutter* m_rightGutter = nullptr;
+    DiffContextPanel* m_contextPanel = nullptr;
+    QWidget* m_pathBar = nullptr;
+    QWidget* m_bottomBar = nullptr;
+    QWidget* m_fullScreenNav = nullptr;
+    QWidget* m_findBar = nullptr;
+    QWidget* m_replaceRow = nullptr;
+    QLineEdit* m_findEdit = nullptr;
+    QLineEdit* m_replaceEdit = nullptr;
+    QCheckBox* m_matchCaseCheck = nullptr;
+    QLabel* m_matchCountLabel = nullptr;
+    QPushButton* m_replaceToggle = nullptr;
+
+    // View flags.
+    bool m_pathBarVisible = true;
+    bool m_alignmentAborted = false;
+    bool m_lineAlignment = true;
+    bool m_syntaxLocked = false;
+    bool m_fullScreen = false;
+
+    QLineEdit* m_leftPathEdit = nullptr;
+    QLineEdit* m_rightPathEdit = nullptr;
+    QPushButton* m_leftBrowseButton = nullptr;
+    QPushButton* m_rightBrowseButton = nullptr;
+    QPushButton* m_applyButton = nullptr;
+    QPushButton* m_officeButton = nullptr;
+    QLabel* m_statusLabel = nullptr;
+    QComboBox* m_leftEncodingBox = nullptr;
+    QComboBox* m_rightEncodingBox = nullptr;
+    QLabel* m_readOnlyLabel = nullptr;
+
+    // Encodings, line ends and marks of each side as last read or saved.
+    TextFormat m_leftFormat;
+    TextFormat m_rightFormat;
+    bool m_leftReadOnly = false;
+    bool m_rightReadOnly = false;
+    bool m_leftUnreadable = false;
+    bool m_rightUnreadable = false;
+    bool m_updatingEncodingBox = false;
+
+    // Diff options.
+    int m_algorithm = 0;
+    bool m_ignoreWhitespace = false;
+    bool m_ignoreLineEndings = false;
+    bool m_syntaxHighlight = true;
+    bool m_bigFile = false;
+    bool m_showSpaces = false;
+    bool m_showTabs = false;
+    bool m_showCr = false;
+    bool m_showLf = false;
+
+    CodeSyntaxHighlighter* m_leftHighlighter = nullptr;
+    CodeSyntaxHighlighter* m_rightHighlighter = nullptr;
+
+    // Diff state.
+    LineDiffEngine m_diffEngine;
+    QVector<DiffHunk> m_hunks;
+    int m_currentBlock = -1;
+    bool m_jumpToFirstDiff = true;
+    bool m_fullDiffDue = true;
+    int m_hunkLeftCount = 0;   // line counts the hunks were made for
+    int m_hunkRightCount = 0;
+    DirtySpan m_leftDirty;
+    DirtySpan m_rightDirty;
+
+    QTimer m_diffTimer;
+    QTimer m_alignTimer;
+    QTimer m_snapshotTimer;
+
+    bool m_loading = false;
+    bool m_syncingScroll = false;
+    int m_lastActiveSide = 1;
+
+    DocumentLines* m_leftLines = nullptr;
+    DocumentLines* m_rightLines = nullptr;
+    QStringList m_leftBaseLines;
+    QStringList m_rightBaseLines;
+    bool m_leftModified = false;
+    bool m_rightModified = false;
+
+    // Structured mode.
+    QCheckBox* m_structuredCheck = nullptr;
+    QToolButton* m_formatButton = nullptr;
+    bool m_structured = false;
+    bool m_structureSame = false;
+    QString m_structuredNote;
+
+    bool m_snapshotPending = false;
+};
+
+} // namespace vexalo
