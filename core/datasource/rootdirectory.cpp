@@ -154,7 +154,13 @@ int RootDirectory::openFrom(int start, const QByteArray& path, int flags, unsign
     struct open_how how = {};
     how.flags = static_cast<unsigned long long>(flags | O_CLOEXEC);
     how.resolve = resolve;
-    const long fd = ::syscall(SYS_openat2, start, path.constData(), &how, sizeof how);
+    // A lookup that meets a rename or mount anywhere on the system answers EAGAIN: try again.
+    long fd = -1;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        fd = ::syscall(SYS_openat2, start, path.constData(), &how, sizeof how);
+        if (fd >= 0 || (errno != EAGAIN && errno != EINTR))
+            break;
+    }
     if (fd < 0 && errno == ENOSYS)
         g_haveOpenat2.store(false);
     return static_cast<int>(fd);
@@ -168,8 +174,10 @@ int RootDirectory::open(const QByteArray& path, int flags, Reach reach) const
     if (path.isEmpty())
         return ::openat(root, ".", flags | O_CLOEXEC);
     const int fd = openFrom(root, path, flags, kBeneath);
-    if (fd >= 0 || (errno != EXDEV && errno != ENOSYS))
+    if (fd >= 0 || (errno != EXDEV && errno != ENOSYS && errno != EAGAIN))
         return fd;
+    if (errno == EAGAIN)  // the kernel kept meeting renames: the walk is as confined
+        return walk(path, flags, nullptr);
     if (reach == Reach::Anywhere)
         return openFrom(root, path, flags, errno == ENOSYS ? 0 : RESOLVE_NO_MAGICLINKS);
     return walk(path, flags, nullptr);
