@@ -648,6 +648,40 @@ private slots:
     // A folder swapped for a link to the outside while changes run never lets one of them out:
     // a racing thread flips root/sub between a folder and a link, the changes go on, and the
     // folder outside stays as it was.
+    // Renames elsewhere on the file system make the kernel's confined lookup ask to be retried; a listing
+    // through a link meanwhile must still list, never read as an error.
+    void listingDuringRenamesElsewhere()
+    {
+        put(at("tree/other/o.txt"), "o");
+        QVERIFY(QDir().mkpath(at("tree/d")));
+        QVERIFY(QFile::link(QStringLiteral("../other"), at("tree/d/side")));
+        put(at("busy/a"), "a");
+        std::atomic<bool> stop{false};
+        std::thread renamer([&] {
+            const QByteArray a = QFile::encodeName(at("busy/a"));
+            const QByteArray b = QFile::encodeName(at("busy/b"));
+            while (!stop.load()) {
+                ::rename(a.constData(), b.constData());
+                ::rename(b.constData(), a.constData());
+            }
+        });
+        LocalDataSource s(at("tree"));
+        int failures = 0;
+        QString message;
+        for (int i = 0; i < 3000; ++i) {
+            try {
+                if (s.listDirectory(QStringLiteral("d/side")).size() != 1)
+                    ++failures;
+            } catch (const DataSourceError& e) {
+                ++failures;
+                message = e.message();
+            }
+        }
+        stop = true;
+        renamer.join();
+        QVERIFY2(failures == 0, qPrintable(QString::number(failures) + QLatin1Char(' ') + message));
+    }
+
     void linkSwapRace_data()
     {
         QTest::addColumn<bool>("kernel");
