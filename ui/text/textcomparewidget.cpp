@@ -1358,16 +1358,19 @@ int TextCompareWidget::blockRangeHeight(SyncedPlainTextEdit* pane, int start, in
         if (n < end - 1 || end < count)
             margins += block.blockFormat().bottomMargin();
     }
-    const int top = pane->blockTop(i);
-    int bottom;
+    // Tops in document coordinates: the pane's offset would cancel out.
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    const auto topOf = [&](int line) { return layout->blockBoundingRect(document->findBlockByNumber(line)).top(); };
+    const qreal top = topOf(i);
+    qreal bottom;
     if (end < count) {
-        bottom = pane->blockTop(end);
+        bottom = topOf(end);
     } else {
         const QTextBlock last = document->findBlockByNumber(end - 1);
-        const int lastHeight = last.layout() ? qRound(last.layout()->boundingRect().height()) : 0;
-        bottom = pane->blockTop(end - 1) + (lastHeight > 0 ? lastHeight : layoutBlockHeight(document, end - 1));
+        const qreal lastHeight = last.layout() ? last.layout()->boundingRect().height() : 0;
+        bottom = topOf(end - 1) + (lastHeight > 0 ? lastHeight : layoutBlockHeight(document, end - 1));
     }
-    return int(bottom - top - margins);
+    return qRound(bottom - top - margins);
 }
 
 bool TextCompareWidget::applyBlockPaddings(SyncedPlainTextEdit* pane, const QMap<int, int>& pads)
@@ -1425,9 +1428,14 @@ void TextCompareWidget::alignPanes()
         clearAlignment();
         return;
     }
+    // Blank: a single empty line, or nothing but white space (found out at the first other character).
     const auto blank = [](QTextDocument* document) {
-        return (document->blockCount() == 1 && document->firstBlock().text().isEmpty())
-            || document->toPlainText().trimmed().isEmpty();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text();
+            if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); }))
+                return false;
+        }
+        return true;
     };
     QTextDocument* left = m_leftPane->document();
     QTextDocument* right = m_rightPane->document();

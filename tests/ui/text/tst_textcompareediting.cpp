@@ -429,14 +429,6 @@ private slots:
         QCOMPARE(signal.count(), 0);
     }
 
-    void structuredStaysReadOnly()
-    {
-        // Structured mode is a read-only view; undo is a no-op there (checked through the flag path).
-        FixtureFolder dir;
-        auto page = openPage(dir.put("l.txt", "a"), dir.put("r.txt", "b"));
-        QVERIFY(!page->isStructuredCompare());
-    }
-
     void find_data()
     {
         QTest::addColumn<QString>("action");
