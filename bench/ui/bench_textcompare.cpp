@@ -156,6 +156,11 @@ void BM_TextPageAlign(benchmark::State& state)
     int blocks = 0;
     for (const DiffHunk& h : page->hunks())
         blocks += h.isChange ? 1 : 0;
+    // The first runs lay both documents out to their ends (the page otherwise lays out lazily).
+    timer.start();
+    page->alignPanes();
+    page->alignPanes();
+    state.counters["first_runs_ms"] = double(timer.nsecsElapsed()) / 1e6;
     int round = 0;
     for (auto _ : state) {
         timer.start();

@@ -36,6 +36,7 @@
 #include <QTextDocument>
 #include <QAbstractTextDocumentLayout>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -209,6 +210,8 @@ void TextCompareWidget::setupUI()
     findRow->addWidget(m_replaceToggle);
     auto* closeButton = new QPushButton(QStringLiteral("✕"), m_findBar);
     closeButton->setFixedWidth(30);
+    // The style's button padding would leave no room for the glyph in 30 px.
+    closeButton->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 0px; }"));
     closeButton->setToolTip(tr("关闭 (Esc)"));
     findRow->addWidget(closeButton);
     findLayout->addLayout(findRow);
@@ -1166,19 +1169,7 @@ void TextCompareWidget::refreshThemeColors()
 
 void TextCompareWidget::onHoverLine(bool left, int line)
 {
-    const HunkIndex index(&m_hunks);
-    const HunkIndex::Side from = left ? HunkIndex::Side::Left : HunkIndex::Side::Right;
-    int mapped = -1;
-    if (line >= 0) {
-        const int run = index.runAt(from, line);
-        if (run >= 0) {
-            const DiffHunk& h = m_hunks.at(run);
-            const int other = left ? line - h.leftStart + h.rightStart : line - h.rightStart + h.leftStart;
-            if (other < (left ? h.rightEnd : h.leftEnd))
-                mapped = other;
-        }
-    }
-    (left ? m_rightPane : m_leftPane)->setPartnerHoverLine(mapped);
+    (left ? m_rightPane : m_leftPane)->setPartnerHoverLine(partnerLine(m_hunks, left, line));
     (left ? m_leftPane : m_rightPane)->setPartnerHoverLine(-1);
 }
 
@@ -1360,7 +1351,14 @@ int TextCompareWidget::blockRangeHeight(SyncedPlainTextEdit* pane, int start, in
     }
     // Tops in document coordinates: the pane's offset would cancel out.
     QAbstractTextDocumentLayout* layout = document->documentLayout();
-    const auto topOf = [&](int line) { return layout->blockBoundingRect(document->findBlockByNumber(line)).top(); };
+    // Once the document is laid out (alignPanes sees to it), a block's layout holds its position.
+    const auto topOf = [&](int line) {
+        const QTextBlock block = document->findBlockByNumber(line);
+        const QTextLayout* blockLayout = block.layout();
+        if (blockLayout && blockLayout->lineCount() > 0)
+            return blockLayout->position().y();
+        return layout->blockBoundingRect(block).top();
+    };
     const qreal top = topOf(i);
     qreal bottom;
     if (end < count) {
@@ -1442,6 +1440,11 @@ void TextCompareWidget::alignPanes()
     const int leftCount = left->blockCount();
     const int rightCount = right->blockCount();
     const bool large = std::max(leftCount, rightCount) > kAlignmentMaxLines;
+    if (!large) {
+        // Lay both documents out to their ends once, so that every block knows its position.
+        for (QTextDocument* document : {left, right})
+            document->documentLayout()->blockBoundingRect(document->lastBlock());
+    }
     const AlignmentPlan plan = planAlignment(
         m_structured ? QVector<DiffHunk>() : m_hunks, leftCount, rightCount, !large && blank(left),
         !large && blank(right), [this](bool isLeft, int start, int end) {

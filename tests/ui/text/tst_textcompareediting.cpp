@@ -177,7 +177,8 @@ private slots:
     void scrollFollows()
     {
         FixtureFolder dir;
-        auto page = openPage(dir.put("l.txt", numbered(300, "l")), dir.put("r.txt", numbered(300, "r")));
+        // Equal texts: no jump to a first block moves the panes meanwhile.
+        auto page = openPage(dir.put("l.txt", numbered(300, "l")), dir.put("r.txt", numbered(300, "l")));
         page->leftPane()->verticalScrollBar()->setValue(200);
         QTRY_COMPARE(page->rightPane()->verticalScrollBar()->value(), 200);
         page->rightPane()->verticalScrollBar()->setValue(90);
@@ -533,6 +534,7 @@ private slots:
         page->replaceEdit()->setText("abab");
         page->findNext();
         QCOMPARE(page->currentResult(), 1);
+        saveScreenshot(page.get(), QStringLiteral("replace"));
         page->replaceCurrent();
         QCOMPARE(page->leftText(), QStringLiteral("ab abab\nab"));
         QCOMPARE(page->currentResult(), 1);
