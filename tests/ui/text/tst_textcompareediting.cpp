@@ -329,6 +329,25 @@ private slots:
         QVERIFY(!page->history().canRedo());
     }
 
+    // A restore puts back the changed lines only: the edited side gets one small change, the
+    // other side's text is not touched.
+    void undoRestoresTheRangeOnly()
+    {
+        FixtureFolder dir;
+        auto page = openPage(dir.put("l.txt", numbered(400, "left")), dir.put("r.txt", numbered(400, "right")));
+        typeAt(page->leftPane(), 200, "edit ");
+        page->commitSnapshot();
+        QSignalSpy left(page->leftPane()->document(), &QTextDocument::contentsChange);
+        const QString right = page->rightText();
+        page->undo();
+        QCOMPARE(page->leftText(), QString::fromUtf8(numbered(400, "left")));
+        QVERIFY(!left.isEmpty());
+        for (const QList<QVariant>& change : left)
+            QVERIFY2(change.at(2).toInt() < 100 || change.at(1).toInt() == change.at(2).toInt(),
+                     "only the edited line is written back");
+        QCOMPARE(page->rightText(), right);
+    }
+
     void undoKeepsFifty()
     {
         FixtureFolder dir;

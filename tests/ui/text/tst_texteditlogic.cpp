@@ -1,7 +1,9 @@
 // The text page's editing logic without a window: the alignment planner, navigation targets and
 // partner lines, line-range edits on a document, the undo history, the find engine, word marks
 // and the full-screen bar's place.
+#include "core/diff/linediffengine.h"
 #include "ui/text/alignmentplanner.h"
+#include "ui/text/splicediff.h"
 #include "ui/text/diffnavigation.h"
 #include "ui/text/findengine.h"
 #include "ui/text/lineedits.h"
@@ -152,6 +154,41 @@ private slots:
         const AlignmentPlan plan = planAlignment(runs("=19999 0:1"), 19999, 20000, false, false, uniform());
         QVERIFY(plan.ok());
         QCOMPARE(plan.leftPads.value(19998), 10);
+    }
+
+    // An edit at the start of the equal run after a change is diffed together with that change:
+    // copying a deleted block over leaves no block behind.
+    void spliceTakesTheNeighbouringChange_data()
+    {
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("added");
+        QTest::newRow("insert before the run") << QStringList{"a", "X", "Y", "c"} << QStringList{"a", "c"}
+                                               << QStringList{"a", "X", "Y", "c"} << 1 << 1 << 3;
+        QTest::newRow("edit at the end of the run before a change")
+            << QStringList{"a", "b", "X"} << QStringList{"a", "b"} << QStringList{"a", "b", "X"} << 1 << 1 << 2;
+    }
+    void spliceTakesTheNeighbouringChange()
+    {
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(int, first);
+        QFETCH(int, removed);
+        QFETCH(int, added);
+        const QVector<DiffHunk> old = LineDiffEngine().diff(left, before);
+        DirtySpan right;
+        right.add(first, removed, added);
+        const QVector<DiffHunk> spliced = spliceDiff(old, left.size(), before.size(), DirtySpan(), right,
+                                                     [&](int lb, int le, int rb, int re) {
+                                                         return LineDiffEngine().diff(left.mid(lb, le - lb),
+                                                                                      after.mid(rb, re - rb));
+                                                     });
+        for (const DiffHunk& h : spliced)
+            QVERIFY2(!h.isChange, "the texts are equal");
     }
 
     void fillers()
