@@ -1023,6 +1023,8 @@ void TextCompareWidget::runDiff()
         m_contextPanel->setHunks(m_hunks);
         m_contextPanel->refresh();
     }
+    if (SyncedPlainTextEdit* pane = activePane())
+        updatePartnerLines(pane, pane->textCursor().blockNumber());
     updateStatus();
     if (m_jumpToFirstDiff && !m_rightPath.isEmpty()) {
         m_jumpToFirstDiff = false;
