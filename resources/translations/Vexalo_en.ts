@@ -1907,6 +1907,18 @@ When on, a normalised read-only view is shown; switching off restores the origin
         <source>（未指定）</source>
         <translation>(not specified)</translation>
     </message>
+    <message>
+        <source>差异 #%1 / %2</source>
+        <translation>Difference #%1 / %2</translation>
+    </message>
+    <message>
+        <source>无匹配</source>
+        <translation>No matches</translation>
+    </message>
+    <message>
+        <source>已全部替换 %1 处</source>
+        <translation>Replaced all %1 occurrences</translation>
+    </message>
 </context>
 <context>
     <name>vexalo::FolderSyncWidget</name>

@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <climits>
 
 namespace vexalo {
@@ -28,6 +29,65 @@ void forSelectedBlocks(QTextCursor& selection, Edit edit)
 }
 
 } // namespace
+
+bool replaceLineRange(QTextDocument* document, int first, int count, const QStringList& lines)
+{
+    if (!document || first < 0 || count < 0)
+        return false;
+    const int blocks = document->blockCount();
+    first = std::min(first, blocks);
+    count = std::min(count, blocks - first);
+    if (count == 0 && lines.isEmpty())
+        return false;
+    const QString joined = lines.join(QLatin1Char('\n'));
+    QTextCursor cursor(document);
+    if (count > 0) {
+        const QTextBlock a = document->findBlockByNumber(first);
+        const QTextBlock z = document->findBlockByNumber(first + count - 1);
+        if (!lines.isEmpty()) {
+            cursor.setPosition(a.position());
+            cursor.setPosition(z.position() + z.length() - 1, QTextCursor::KeepAnchor);
+            cursor.beginEditBlock();
+            cursor.insertText(joined);
+        } else if (first + count < blocks) {
+            cursor.setPosition(a.position());
+            cursor.setPosition(z.next().position(), QTextCursor::KeepAnchor);
+            cursor.beginEditBlock();
+            cursor.removeSelectedText();
+        } else if (first > 0) {
+            // The last lines go with the line end before them.
+            const QTextBlock before = a.previous();
+            cursor.setPosition(before.position() + before.length() - 1);
+            cursor.setPosition(z.position() + z.length() - 1, QTextCursor::KeepAnchor);
+            cursor.beginEditBlock();
+            cursor.removeSelectedText();
+        } else {
+            cursor.select(QTextCursor::Document);
+            cursor.beginEditBlock();
+            cursor.removeSelectedText();
+        }
+    } else if (first < blocks) {
+        cursor.setPosition(document->findBlockByNumber(first).position());
+        cursor.beginEditBlock();
+        cursor.insertText(joined + QLatin1Char('\n'));
+    } else {
+        cursor.movePosition(QTextCursor::End);
+        cursor.beginEditBlock();
+        cursor.insertText(QLatin1Char('\n') + joined);
+    }
+    cursor.endEditBlock();
+    return true;
+}
+
+bool replaceLineText(QTextDocument* document, int line, const QString& text)
+{
+    if (!document || line < 0)
+        return false;
+    const QTextBlock block = document->findBlockByNumber(line);
+    if (!block.isValid() || block.text() == text)
+        return false;
+    return replaceLineRange(document, line, 1, {text});
+}
 
 void indentLines(QTextCursor& selection)
 {

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class QTextCursor;
 class QTextDocument;
@@ -22,6 +23,12 @@ int toggleLineComment(QTextDocument* document, int line);
 int deleteLine(QTextDocument* document, int line);
 // Inserts a copy of the line below it; the position is after the copy.
 int duplicateLineDown(QTextDocument* document, int line);
+
+// Replaces lines [first, first + count) of the document by `lines`, in one edit block, so that its
+// line list changes exactly so (the line ends between kept lines stay). Returns whether it edited.
+bool replaceLineRange(QTextDocument* document, int first, int count, const QStringList& lines);
+// Replaces the text of one line (without its line end); nothing when invalid or already equal.
+bool replaceLineText(QTextDocument* document, int line, const QString& text);
 
 // The comment prefix a line of text starts with (after trimming), or an empty string.
 QString commentPrefixOf(const QString& text);

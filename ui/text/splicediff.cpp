@@ -88,6 +88,11 @@ QVector<DiffHunk> spliceDiff(const QVector<DiffHunk>& old, int oldLeftCount, int
             keepHead = 0;
     }
 
+    // An edit at the very start of an equal run touches the change before it: that change is
+    // diffed again with it, or two changes would merge into one that holds equal lines.
+    if (first < size && first > 0 && keepHead == 0 && !old.at(first).isChange && old.at(first - 1).isChange)
+        --first;
+
     // Last run the edit reaches, and from where its tail stays when it is an equal run.
     int last = -1;
     if (!leftDirty.isEmpty())
@@ -110,6 +115,13 @@ QVector<DiffHunk> spliceDiff(const QVector<DiffHunk>& old, int oldLeftCount, int
             if (first == last)
                 keepTailFrom = std::max(keepTailFrom, keepHead);
         }
+    }
+
+    // The same at the end: nothing of the equal run stays, so the change after it goes along.
+    if (last < size && keepTailFrom >= 0 && keepTailFrom >= old.at(last).leftEnd - old.at(last).leftStart
+        && last + 1 < size && old.at(last + 1).isChange) {
+        ++last;
+        keepTailFrom = -1;
     }
 
     QVector<DiffHunk> out;

@@ -35,12 +35,16 @@ public:
     void setFindMatches(const QVector<QPair<int, int>>& ranges, int current);
     void clearFindMatches();
     void setWordMarks(const QVector<QPair<int, int>>& ranges);
+    const QVector<QPair<int, int>>& findMatches() const { return m_findMatches; }
+    int currentFindMatch() const { return m_currentFindMatch; }
+    const QVector<QPair<int, int>>& wordMarks() const { return m_wordMarks; }
     void setAlignmentFillers(const QVector<QPair<int, int>>& fillers);
     const QVector<QPair<int, int>>& alignmentFillers() const { return m_alignmentFillers; }
     void setCrLines(const QSet<int>& lines);
     const QSet<int>& crLines() const { return m_crLines; }
     void setWhitespaceMarks(bool spaces, bool tabs, bool cr, bool lf);
     void setPartnerCursorLine(int line);
+    int partnerCursorLine() const { return m_partnerCursorLine; }
     void setPartnerHoverLine(int line);
     int hoverLine() const { return m_hoverLine; }
 

@@ -10,6 +10,11 @@
 #include "ui/text/diffcontextpanel.h"
 #include "ui/text/diffgutter.h"
 #include "ui/text/difflineedit.h"
+#include "ui/text/alignmentplanner.h"
+#include "ui/text/diffnavigation.h"
+#include "ui/text/findengine.h"
+#include "ui/text/lineedits.h"
+#include "ui/text/navbarplacement.h"
 #include "ui/text/diffminimap.h"
 #include "ui/text/documentlines.h"
 #include "ui/text/filewritability.h"
@@ -27,6 +32,11 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
+#include <QTextFrame>
+#include <QTextLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -93,6 +103,12 @@ TextCompareWidget::TextCompareWidget(const QString& leftPath, const QString& rig
     m_snapshotTimer.setInterval(500);
     m_snapshotTimer.setSingleShot(true);
     connect(&m_snapshotTimer, &QTimer::timeout, this, &TextCompareWidget::commitSnapshot);
+    m_wordTimer.setInterval(60);
+    m_wordTimer.setSingleShot(true);
+    connect(&m_wordTimer, &QTimer::timeout, this, &TextCompareWidget::markWordOccurrences);
+    m_navHideTimer.setInterval(2200);
+    m_navHideTimer.setSingleShot(true);
+    connect(&m_navHideTimer, &QTimer::timeout, this, &TextCompareWidget::onNavHideTimeout);
     setupUI();
     phaseLog("tc setupUI done");
     resetAlignment();
@@ -194,6 +210,8 @@ void TextCompareWidget::setupUI()
     findRow->addWidget(m_replaceToggle);
     auto* closeButton = new QPushButton(QStringLiteral("✕"), m_findBar);
     closeButton->setFixedWidth(30);
+    // The style's button padding would leave no room for the glyph in 30 px.
+    closeButton->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 0px; }"));
     closeButton->setToolTip(tr("关闭 (Esc)"));
     findRow->addWidget(closeButton);
     findLayout->addLayout(findRow);
@@ -311,15 +329,19 @@ void TextCompareWidget::setupUI()
         navLayout->addWidget(b);
     }
     m_fullScreenNav->hide();
+    m_navPrevButton = navPrev;
+    m_navNextButton = navNext;
 
     // Connections.
-    connect(m_findEdit, &QLineEdit::returnPressed, this, [this] { showFindBar(m_replaceRow->isVisible()); });
+    connect(m_findEdit, &QLineEdit::textChanged, this, &TextCompareWidget::rerunSearch);
+    connect(m_matchCaseCheck, &QCheckBox::toggled, this, &TextCompareWidget::rerunSearch);
+    connect(m_findEdit, &QLineEdit::returnPressed, this, &TextCompareWidget::findNext);
+    connect(nextButton, &QPushButton::clicked, this, &TextCompareWidget::findNext);
+    connect(prevButton, &QPushButton::clicked, this, &TextCompareWidget::findPrevious);
+    connect(replaceButton, &QPushButton::clicked, this, &TextCompareWidget::replaceCurrent);
+    connect(replaceAllButton, &QPushButton::clicked, this, &TextCompareWidget::replaceAll);
     connect(m_replaceToggle, &QPushButton::toggled, m_replaceRow, &QWidget::setVisible);
-    connect(closeButton, &QPushButton::clicked, this, [this] {
-        m_findBar->hide();
-        m_leftPane->clearFindMatches();
-        m_rightPane->clearFindMatches();
-    });
+    connect(closeButton, &QPushButton::clicked, this, &TextCompareWidget::closeFindBar);
     connect(m_applyButton, &QPushButton::clicked, this, &TextCompareWidget::onApplyPaths);
     connect(m_leftPathEdit, &QLineEdit::returnPressed, this, &TextCompareWidget::onApplyPaths);
     connect(m_rightPathEdit, &QLineEdit::returnPressed, this, &TextCompareWidget::onApplyPaths);
@@ -350,8 +372,11 @@ void TextCompareWidget::setupUI()
     }
     connect(m_leftPane->verticalScrollBar(), &QScrollBar::valueChanged, this, &TextCompareWidget::onLeftScroll);
     connect(m_rightPane->verticalScrollBar(), &QScrollBar::valueChanged, this, &TextCompareWidget::onRightScroll);
-    connect(m_leftPane, &QTextEdit::cursorPositionChanged, this, [this] { m_lastActiveSide = 1; });
-    connect(m_rightPane, &QTextEdit::cursorPositionChanged, this, [this] { m_lastActiveSide = 2; });
+    connect(m_leftPane, &QTextEdit::cursorPositionChanged, this, [this] { onCursorMoved(true); });
+    connect(m_rightPane, &QTextEdit::cursorPositionChanged, this, [this] { onCursorMoved(false); });
+    connect(m_leftPane, &QTextEdit::selectionChanged, this, [this] { onSelectionChanged(true); });
+    connect(m_rightPane, &QTextEdit::selectionChanged, this, [this] { onSelectionChanged(false); });
+    connect(m_contextPanel, &DiffContextPanel::lineEdited, this, &TextCompareWidget::onPanelLineEdited);
     connect(m_contextPanel, &DiffContextPanel::rulerVisibilityChanged, this, &TextCompareWidget::columnRulerChanged);
     connect(m_leftPane, &SyncedPlainTextEdit::fontSizeChanged, this, [this](int px) {
         m_rightPane->setEditorFont(m_rightPane->fontFamily(), px);
@@ -383,7 +408,27 @@ void TextCompareWidget::setupUI()
     connect(toggleMark, &QShortcut::activated, this, &TextCompareWidget::toggleBookmark);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_findBar);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, closeButton, &QPushButton::click);
+    connect(escape, &QShortcut::activated, this, &TextCompareWidget::closeFindBar);
+    auto* findBack = new QShortcut(QKeySequence(Qt::SHIFT + Qt::Key_Return), m_findEdit);
+    findBack->setContext(Qt::WidgetShortcut);
+    connect(findBack, &QShortcut::activated, this, &TextCompareWidget::findPrevious);
+    const struct {
+        int key;
+        bool forward;
+        bool take;
+    } f3Keys[] = {{Qt::Key_F3, true, false}, {Qt::SHIFT + Qt::Key_F3, false, false}, {Qt::CTRL + Qt::Key_F3, true, true}};
+    for (const auto& k : f3Keys) {
+        auto* shortcut = new QShortcut(QKeySequence(k.key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        const bool forward = k.forward;
+        const bool take = k.take;
+        connect(shortcut, &QShortcut::activated, this, [this, forward, take] { findFromCursor(forward, take); });
+    }
+
+    for (QObject* watched : std::initializer_list<QObject*>{this, m_splitter, m_leftPane->viewport(),
+                                                          m_rightPane->viewport(), m_miniMap, m_leftGutter,
+                                                          m_rightGutter, m_fullScreenNav, navPrev, navNext})
+        watched->installEventFilter(this);
 }
 
 // ---- loading ----
@@ -441,7 +486,8 @@ void TextCompareWidget::deferredInit2()
     updateSyntaxHighlighters();
     applyFontSettings();
     emit modificationChanged(m_leftModified || m_rightModified);
-    captureSnapshot();
+    m_history.reset(captureSnapshot());
+    m_snapshotPending = false;
     phaseLog("tc deferredInit2 end");
 }
 
@@ -546,7 +592,8 @@ void TextCompareWidget::loadFromFiles()
     m_jumpToFirstDiff = true;
     updateStructuredControls();
     runDiff();
-    captureSnapshot();
+    m_history.reset(captureSnapshot());
+    m_snapshotPending = false;
 }
 
 void TextCompareWidget::reloadFromFiles()
@@ -570,7 +617,8 @@ void TextCompareWidget::loadRightFile(const QString& path)
     emit modificationChanged(m_leftModified || m_rightModified);
     updateStructuredControls();
     runDiff();
-    captureSnapshot();
+    m_history.reset(captureSnapshot());
+    m_snapshotPending = false;
 }
 
 void TextCompareWidget::selectEncodingInBox(bool left, const QString& name)
@@ -683,6 +731,8 @@ void TextCompareWidget::onLinesEdited(bool left, int first, int removed, int add
     if (*s.modified != was)
         emit modificationChanged(m_leftModified || m_rightModified);
     m_diffTimer.start();
+    if (m_restoring)
+        return;
     m_snapshotPending = true;
     m_snapshotTimer.start();
 }
@@ -714,7 +764,8 @@ void TextCompareWidget::saveRight()
 void TextCompareWidget::saveFocused()
 {
     const bool right = m_rightPane->hasFocus()
-        || (m_contextPanel && m_contextPanel->rightRow() && m_contextPanel->rightRow()->hasFocus());
+        || (m_contextPanel && m_contextPanel->rightRow() && m_contextPanel->rightRow()->hasFocus()
+            && !(m_contextPanel->leftRow() && m_contextPanel->leftRow()->hasFocus()));
     if (right)
         saveRight();
     else
@@ -972,6 +1023,8 @@ void TextCompareWidget::runDiff()
         m_contextPanel->setHunks(m_hunks);
         m_contextPanel->refresh();
     }
+    if (SyncedPlainTextEdit* pane = activePane())
+        updatePartnerLines(pane, pane->textCursor().blockNumber());
     updateStatus();
     if (m_jumpToFirstDiff && !m_rightPath.isEmpty()) {
         m_jumpToFirstDiff = false;
@@ -1118,19 +1171,7 @@ void TextCompareWidget::refreshThemeColors()
 
 void TextCompareWidget::onHoverLine(bool left, int line)
 {
-    const HunkIndex index(&m_hunks);
-    const HunkIndex::Side from = left ? HunkIndex::Side::Left : HunkIndex::Side::Right;
-    int mapped = -1;
-    if (line >= 0) {
-        const int run = index.runAt(from, line);
-        if (run >= 0) {
-            const DiffHunk& h = m_hunks.at(run);
-            const int other = left ? line - h.leftStart + h.rightStart : line - h.rightStart + h.leftStart;
-            if (other < (left ? h.rightEnd : h.leftEnd))
-                mapped = other;
-        }
-    }
-    (left ? m_rightPane : m_leftPane)->setPartnerHoverLine(mapped);
+    (left ? m_rightPane : m_leftPane)->setPartnerHoverLine(partnerLine(m_hunks, left, line));
     (left ? m_leftPane : m_rightPane)->setPartnerHoverLine(-1);
 }
 
@@ -1257,76 +1298,560 @@ void TextCompareWidget::setPathBarVisible(bool visible)
     m_pathBar->setVisible(visible && !m_fullScreen);
 }
 
-// ---- the parts the following work fills in: alignment, navigation, copying, undo, find,
-// full screen, structured and office modes. Each keeps the page consistent as it stands. ----
+// ---- alignment ----
 
 void TextCompareWidget::resetAlignment()
 {
-    m_leftPane->setAlignmentFillers({});
-    m_rightPane->setAlignmentFillers({});
+    for (SyncedPlainTextEdit* pane : {m_leftPane, m_rightPane}) {
+        if (!pane)
+            continue;
+        setTopPadding(pane->document(), 0);
+        pane->setAlignmentFillers({});
+        pane->viewport()->update();
+    }
 }
 
-void TextCompareWidget::alignPanes() {}
+void TextCompareWidget::clearAlignment()
+{
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    for (SyncedPlainTextEdit* pane : {m_leftPane, m_rightPane}) {
+        applyBlockPaddings(pane, {});
+        setTopPadding(pane->document(), 0);
+        pane->setAlignmentFillers({});
+    }
+    m_loading = wasLoading;
+}
+
+int TextCompareWidget::layoutBlockHeight(QTextDocument* document, int line) const
+{
+    if (!document || !document->documentLayout())
+        return 0;
+    const QTextBlock block = document->findBlockByNumber(line);
+    if (!block.isValid() || line < 0)
+        return 0;
+    return qRound(document->documentLayout()->blockBoundingRect(block).height());
+}
+
+int TextCompareWidget::blockRangeHeight(SyncedPlainTextEdit* pane, int start, int end) const
+{
+    if (start >= end)
+        return 0;
+    QTextDocument* document = pane->document();
+    const int count = document->blockCount();
+    end = std::min(end, count);
+    const int i = std::max(start, 0);
+    if (i >= end)
+        return 0;
+    // The margins of the lines measured; the last line's own margin only counts when the measure
+    // ends at the next line's top.
+    qreal margins = 0;
+    QTextBlock block = document->findBlockByNumber(i);
+    for (int n = i; n < end && block.isValid(); ++n, block = block.next()) {
+        if (n < end - 1 || end < count)
+            margins += block.blockFormat().bottomMargin();
+    }
+    // Tops in document coordinates: the pane's offset would cancel out.
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    // Once the document is laid out (alignPanes sees to it), a block's layout holds its position.
+    const auto topOf = [&](int line) {
+        const QTextBlock block = document->findBlockByNumber(line);
+        const QTextLayout* blockLayout = block.layout();
+        if (blockLayout && blockLayout->lineCount() > 0)
+            return blockLayout->position().y();
+        return layout->blockBoundingRect(block).top();
+    };
+    const qreal top = topOf(i);
+    qreal bottom;
+    if (end < count) {
+        bottom = topOf(end);
+    } else {
+        const QTextBlock last = document->findBlockByNumber(end - 1);
+        const qreal lastHeight = last.layout() ? last.layout()->boundingRect().height() : 0;
+        bottom = topOf(end - 1) + (lastHeight > 0 ? lastHeight : layoutBlockHeight(document, end - 1));
+    }
+    return qRound(bottom - top - margins);
+}
+
+bool TextCompareWidget::applyBlockPaddings(SyncedPlainTextEdit* pane, const QMap<int, int>& pads)
+{
+    if (!pane)
+        return false;
+    QTextDocument* document = pane->document();
+    QVector<QPair<QTextBlock, QTextBlockFormat>> changes;
+    auto next = pads.cbegin();
+    int n = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next(), ++n) {
+        while (next != pads.cend() && next.key() < n)
+            ++next;
+        const int wanted = (next != pads.cend() && next.key() == n) ? next.value() : 0;
+        const QTextBlockFormat format = block.blockFormat();
+        if (!qFuzzyCompare(format.bottomMargin() + 1, qreal(wanted) + 1)) {
+            QTextBlockFormat changed = format;
+            changed.setBottomMargin(wanted);
+            changes.append({block, changed});
+        }
+    }
+    if (changes.isEmpty())
+        return false;
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (const auto& c : changes) {
+        cursor.setPosition(c.first.position());
+        cursor.setBlockFormat(c.second);
+    }
+    cursor.endEditBlock();
+    return true;
+}
+
+void TextCompareWidget::setTopPadding(QTextDocument* document, int px)
+{
+    if (!document)
+        return;
+    // The padding comes on top of the document's own margin.
+    const qreal wanted = document->documentMargin() + std::max(px, 0);
+    QTextFrame* root = document->rootFrame();
+    QTextFrameFormat format = root->frameFormat();
+    if (qFuzzyCompare(format.topMargin() + 1, wanted + 1))
+        return;
+    format.setTopMargin(wanted);
+    root->setFrameFormat(format);
+}
+
+void TextCompareWidget::alignPanes()
+{
+    if (!m_leftPane || !m_rightPane)
+        return;
+    m_alignTimer.stop();
+    if (!m_lineAlignment) {
+        m_alignmentAborted = false;
+        clearAlignment();
+        return;
+    }
+    // Blank: a single empty line, or nothing but white space (found out at the first other character).
+    const auto blank = [](QTextDocument* document) {
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text();
+            if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); }))
+                return false;
+        }
+        return true;
+    };
+    QTextDocument* left = m_leftPane->document();
+    QTextDocument* right = m_rightPane->document();
+    const int leftCount = left->blockCount();
+    const int rightCount = right->blockCount();
+    const bool large = std::max(leftCount, rightCount) > kAlignmentMaxLines;
+    if (!large) {
+        // Lay both documents out to their ends once, so that every block knows its position.
+        for (QTextDocument* document : {left, right})
+            document->documentLayout()->blockBoundingRect(document->lastBlock());
+    }
+    const AlignmentPlan plan = planAlignment(
+        m_structured ? QVector<DiffHunk>() : m_hunks, leftCount, rightCount, !large && blank(left),
+        !large && blank(right), [this](bool isLeft, int start, int end) {
+            return blockRangeHeight(isLeft ? m_leftPane : m_rightPane, start, end);
+        });
+    if (!plan.ok()) {
+        m_alignmentAborted = true;
+        clearAlignment();
+        return;
+    }
+    m_alignmentAborted = false;
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    // Each changed format dirties its own block; nothing else needs laying out again.
+    applyBlockPaddings(m_leftPane, plan.leftPads);
+    applyBlockPaddings(m_rightPane, plan.rightPads);
+    setTopPadding(left, plan.leftTop);
+    setTopPadding(right, plan.rightTop);
+    m_loading = wasLoading;
+    m_leftPane->setAlignmentFillers(alignmentFillers(plan.leftPads, plan.leftTop));
+    m_rightPane->setAlignmentFillers(alignmentFillers(plan.rightPads, plan.rightTop));
+    m_leftGutter->update();
+    m_rightGutter->update();
+    m_miniMap->update();
+}
 
 void TextCompareWidget::setLineAlignment(bool on)
 {
+    if (on == m_lineAlignment)
+        return;
     m_lineAlignment = on;
-    if (!on)
-        resetAlignment();
+    if (on) {
+        alignPanes();
+    } else {
+        m_alignmentAborted = false;
+        clearAlignment();
+    }
 }
 
-void TextCompareWidget::onLeftScroll(int) {}
-
-void TextCompareWidget::onRightScroll(int) {}
-
-void TextCompareWidget::goToDiffBlock(int index)
+void TextCompareWidget::onLeftScroll(int value)
 {
-    if (index < 0 || index >= m_hunks.size())
+    followScroll(m_rightPane, value);
+}
+
+void TextCompareWidget::onRightScroll(int value)
+{
+    followScroll(m_leftPane, value);
+}
+
+void TextCompareWidget::followScroll(SyncedPlainTextEdit* other, int value)
+{
+    if (m_syncingScroll)
         return;
-    const DiffHunk& h = m_hunks.at(index);
-    m_currentBlock = index;
-    m_leftGutter->setCurrentBlock(index);
-    m_rightGutter->setCurrentBlock(index);
-    const bool right = h.leftEnd == h.leftStart;
-    SyncedPlainTextEdit* pane = right ? m_rightPane : m_leftPane;
-    const QTextBlock block = pane->document()->findBlockByNumber(right ? h.rightStart : h.leftStart);
-    if (block.isValid()) {
-        pane->setTextCursor(QTextCursor(block));
-        pane->centerCursor();
-    }
+    QPointer<SyncedPlainTextEdit> target(other);
+    QTimer::singleShot(1, this, [this, target, value] {
+        if (!target)
+            return;
+        m_syncingScroll = true;
+        target->verticalScrollBar()->setValue(value);
+        m_syncingScroll = false;
+    });
+    m_leftGutter->update();
+    m_rightGutter->update();
+}
+
+// ---- navigation and partner lines ----
+
+int TextCompareWidget::changeBlockAtCursor() const
+{
+    SyncedPlainTextEdit* pane = activePane();
+    if (!pane)
+        return -1;
+    return changeBlockAt(m_hunks, pane == m_leftPane, pane->textCursor().blockNumber());
+}
+
+void TextCompareWidget::moveCursorToLine(SyncedPlainTextEdit* pane, int line)
+{
+    if (!pane || pane->document()->isEmpty())
+        return;
+    line = std::clamp(line, 0, pane->document()->blockCount() - 1);
+    pane->setTextCursor(QTextCursor(pane->document()->findBlockByNumber(line)));
 }
 
 void TextCompareWidget::nextDiff()
 {
-    for (int i = std::max(0, m_currentBlock + 1); i < m_hunks.size(); ++i) {
-        if (m_hunks.at(i).isChange) {
-            goToDiffBlock(i);
-            return;
-        }
-    }
+    SyncedPlainTextEdit* pane = activePane();
+    if (m_hunks.isEmpty() || !pane)
+        return;
+    const int target = nextDiffTarget(m_hunks, pane == m_leftPane, pane->textCursor().blockNumber());
+    if (target >= 0)
+        goToDiffBlock(target);
 }
 
 void TextCompareWidget::prevDiff()
 {
-    for (int i = std::min(m_currentBlock, int(m_hunks.size())) - 1; i >= 0; --i) {
-        if (m_hunks.at(i).isChange) {
-            goToDiffBlock(i);
-            return;
-        }
+    SyncedPlainTextEdit* pane = activePane();
+    if (m_hunks.isEmpty() || !pane)
+        return;
+    const int target = prevDiffTarget(m_hunks, pane == m_leftPane, pane->textCursor().blockNumber());
+    if (target >= 0)
+        goToDiffBlock(target);
+}
+
+void TextCompareWidget::goToDiffBlock(int index)
+{
+    if (index < 0 || index >= m_hunks.size() || !m_hunks.at(index).isChange || !m_leftPane || !m_rightPane)
+        return;
+    const DiffHunk& h = m_hunks.at(index);
+    m_currentBlock = index;
+    SyncedPlainTextEdit* target = activePane();
+    if (target == m_leftPane && h.leftEnd == h.leftStart)
+        target = m_rightPane;
+    else if (target == m_rightPane && h.rightEnd == h.rightStart)
+        target = m_leftPane;
+    const auto lastLine = [](SyncedPlainTextEdit* pane) { return std::max(pane->document()->blockCount() - 1, 0); };
+    moveCursorToLine(m_leftPane, std::max(std::min(h.leftStart, lastLine(m_leftPane)), 0));
+    moveCursorToLine(m_rightPane, std::max(std::min(h.rightStart, lastLine(m_rightPane)), 0));
+    target->setFocus(Qt::OtherFocusReason);
+    m_syncingScroll = true;
+    m_leftPane->centerCursor();
+    m_rightPane->centerCursor();
+    m_syncingScroll = false;
+    for (DiffGutter* gutter : {m_leftGutter, m_rightGutter}) {
+        gutter->setCurrentBlock(index);
+        gutter->update();
+    }
+    SyncedPlainTextEdit* active = activePane();
+    updatePartnerLines(active, active->textCursor().blockNumber());
+    const QPair<int, int> ordinal = diffOrdinal(m_hunks, index);
+    m_statusLabel->setText(tr("差异 #%1 / %2").arg(ordinal.first).arg(ordinal.second));
+}
+
+void TextCompareWidget::updatePartnerLines(SyncedPlainTextEdit* pane, int line)
+{
+    if (!m_contextPanel || !pane)
+        return;
+    const bool left = pane == m_leftPane;
+    const QPair<int, int> lines = partnerLines(m_hunks, left, line);
+    m_leftPane->setPartnerCursorLine(left ? -1 : lines.first);
+    m_rightPane->setPartnerCursorLine(left ? lines.second : -1);
+    m_contextPanel->setCurrentLines(lines.first, lines.second);
+    mirrorSelection(pane);
+}
+
+void TextCompareWidget::mirrorSelection(SyncedPlainTextEdit* pane)
+{
+    if (!pane || !m_contextPanel)
+        return;
+    if ((m_contextPanel->leftRow() && m_contextPanel->leftRow()->hasFocus())
+        || (m_contextPanel->rightRow() && m_contextPanel->rightRow()->hasFocus()))
+        return;
+    const QTextCursor cursor = pane->textCursor();
+    const QTextBlock block = cursor.block();
+    const int p = block.position();
+    const int n = block.text().size();
+    const int start = std::max(0, std::min(n, cursor.selectionStart() - p));
+    const int end = std::max(0, std::min(n, cursor.selectionEnd() - p));
+    m_contextPanel->syncSelection(pane == m_leftPane, start, end);
+}
+
+void TextCompareWidget::onCursorMoved(bool left)
+{
+    SyncedPlainTextEdit* pane = left ? m_leftPane : m_rightPane;
+    const QTextCursor cursor = pane->textCursor();
+    if (!m_snapshotPending && !m_restoring)
+        m_history.setCommittedPlace(left, {cursor.blockNumber(), cursor.positionInBlock(), 0});
+    if (pane->hasFocus()) {
+        m_lastActiveSide = left ? 1 : 2;
+        updatePartnerLines(pane, cursor.blockNumber());
     }
 }
 
-void TextCompareWidget::copyBlockLeftToRight(int) {}
-void TextCompareWidget::copyBlockRightToLeft(int) {}
-void TextCompareWidget::copyCurrentLineToLeft() {}
-void TextCompareWidget::copyCurrentLineToRight() {}
-void TextCompareWidget::copyAllLeftToRight() {}
-void TextCompareWidget::undo() {}
-void TextCompareWidget::redo() {}
-void TextCompareWidget::captureSnapshot() {}
+void TextCompareWidget::onSelectionChanged(bool left)
+{
+    SyncedPlainTextEdit* pane = left ? m_leftPane : m_rightPane;
+    m_wordSourcePane = pane;
+    m_wordTimer.start();
+    if (pane->hasFocus())
+        mirrorSelection(pane);
+}
+
+// ---- copies and panel edits ----
+
+bool TextCompareWidget::sideEditable(bool left) const
+{
+    const SyncedPlainTextEdit* pane = left ? m_leftPane : m_rightPane;
+    return pane && !pane->isReadOnly() && !m_structured && !m_isHex && !m_isDocument && !m_restoring;
+}
+
+void TextCompareWidget::afterCopy(bool left)
+{
+    Q_UNUSED(left);
+    emit modificationChanged(m_leftModified || m_rightModified);
+    runDiff();
+    m_snapshotPending = true;
+    m_snapshotTimer.start();
+}
+
+void TextCompareWidget::copyBlock(bool toRight, int blockIndex)
+{
+    if (m_structured || blockIndex < 0 || blockIndex >= m_hunks.size() || !sideEditable(!toRight))
+        return;
+    const DiffHunk h = m_hunks.at(blockIndex);
+    if (!h.isChange || (h.leftEnd == h.leftStart && h.rightEnd == h.rightStart))
+        return;
+    const QStringList& from = (toRight ? m_leftLines : m_rightLines)->lines();
+    const QStringList lines = toRight ? from.mid(h.leftStart, h.leftEnd - h.leftStart)
+                                      : from.mid(h.rightStart, h.rightEnd - h.rightStart);
+    if (!m_snapshotPending)
+        m_history.setCommittedPlaces({h.leftStart, 0, m_history.committed().leftPlace.scroll},
+                                     {h.rightStart, 0, m_history.committed().rightPlace.scroll});
+    m_snapshotPending = true;
+    SyncedPlainTextEdit* target = toRight ? m_rightPane : m_leftPane;
+    if (toRight)
+        replaceLineRange(target->document(), h.rightStart, h.rightEnd - h.rightStart, lines);
+    else
+        replaceLineRange(target->document(), h.leftStart, h.leftEnd - h.leftStart, lines);
+    moveCursorToLine(m_leftPane, h.leftStart);
+    moveCursorToLine(m_rightPane, h.rightStart);
+    afterCopy(!toRight);
+}
+
+void TextCompareWidget::copyBlockLeftToRight(int blockIndex)
+{
+    copyBlock(true, blockIndex);
+}
+
+void TextCompareWidget::copyBlockRightToLeft(int blockIndex)
+{
+    copyBlock(false, blockIndex);
+}
+
+void TextCompareWidget::copyCurrentLine(bool toLeft)
+{
+    if (m_structured || !sideEditable(toLeft))
+        return;
+    SyncedPlainTextEdit* pane = m_rightPane->hasFocus() ? m_rightPane : m_leftPane;
+    const bool paneLeft = pane == m_leftPane;
+    const int n = pane->textCursor().blockNumber();
+    int block = changeBlockAt(m_hunks, paneLeft, n);
+    int k = 0;
+    if (block >= 0) {
+        k = n - (paneLeft ? m_hunks.at(block).leftStart : m_hunks.at(block).rightStart);
+    } else if (m_currentBlock >= 0 && m_currentBlock < m_hunks.size() && m_hunks.at(m_currentBlock).isChange) {
+        block = m_currentBlock;
+    } else {
+        return;
+    }
+    const DiffHunk h = m_hunks.at(block);
+    // From the source side S to the target side T.
+    const int sStart = toLeft ? h.rightStart : h.leftStart;
+    const int sCount = toLeft ? h.rightEnd - h.rightStart : h.leftEnd - h.leftStart;
+    const int tStart = toLeft ? h.leftStart : h.rightStart;
+    const int tEnd = toLeft ? h.leftEnd : h.rightEnd;
+    const int tCount = tEnd - tStart;
+    if (k < 0 || k >= sCount)
+        return;
+    SyncedPlainTextEdit* source = toLeft ? m_rightPane : m_leftPane;
+    SyncedPlainTextEdit* target = toLeft ? m_leftPane : m_rightPane;
+    const int t = k < tCount ? tStart + k : tEnd;
+    const int lastTarget = std::max(target->document()->blockCount() - 1, 0);
+    if (!m_snapshotPending) {
+        const PanePlace sourcePlace{sStart, 0, 0};
+        const PanePlace targetPlace{std::min(t, lastTarget), 0, 0};
+        m_history.setCommittedPlace(!toLeft, sourcePlace);
+        m_history.setCommittedPlace(toLeft, targetPlace);
+    }
+    m_snapshotPending = true;
+    const QString text = (toLeft ? m_rightLines : m_leftLines)->lines().value(sStart + k);
+    if (k < tCount)
+        replaceLineText(target->document(), tStart + k, text);
+    else
+        replaceLineRange(target->document(), tEnd, 0, {text});
+    moveCursorToLine(source, sStart);
+    moveCursorToLine(target, t);
+    afterCopy(toLeft);
+}
+
+void TextCompareWidget::copyCurrentLineToLeft()
+{
+    copyCurrentLine(true);
+}
+
+void TextCompareWidget::copyCurrentLineToRight()
+{
+    copyCurrentLine(false);
+}
+
+void TextCompareWidget::copyAllLeftToRight()
+{
+    if (m_loading || m_structured || !sideEditable(false))
+        return;
+    if (!m_snapshotPending)
+        m_history.setCommittedPlaces({0, 0, m_history.committed().leftPlace.scroll},
+                                     {0, 0, m_history.committed().rightPlace.scroll});
+    m_snapshotPending = true;
+    const QStringList& left = m_leftLines->lines();
+    const LineRangeChange change = lineRangeChange(m_rightLines->lines(), left);
+    if (change.changed)
+        replaceLineRange(m_rightPane->document(), change.first, change.count, change.lines);
+    afterCopy(false);
+}
+
+void TextCompareWidget::onPanelLineEdited(bool isLeft, int lineNo, const QString& text)
+{
+    if (m_structured || lineNo < 0 || !sideEditable(isLeft))
+        return;
+    SyncedPlainTextEdit* pane = isLeft ? m_leftPane : m_rightPane;
+    if (!replaceLineText(pane->document(), lineNo, text))
+        return;
+    emit modificationChanged(m_leftModified || m_rightModified);
+    m_diffTimer.start();
+}
+
+// ---- undo and redo ----
+
+TextState TextCompareWidget::captureSnapshot() const
+{
+    TextState s;
+    const auto place = [](SyncedPlainTextEdit* pane) {
+        PanePlace p;
+        if (pane) {
+            const QTextCursor cursor = pane->textCursor();
+            p.block = cursor.blockNumber();
+            p.column = cursor.positionInBlock();
+            p.scroll = pane->verticalScrollBar()->value();
+        }
+        return p;
+    };
+    if (m_leftLines)
+        s.left = m_leftLines->lines();
+    if (m_rightLines)
+        s.right = m_rightLines->lines();
+    s.leftPlace = place(m_leftPane);
+    s.rightPlace = place(m_rightPane);
+    return s;
+}
+
 void TextCompareWidget::commitSnapshot()
 {
+    if (m_restoring || !m_leftPane || !m_rightPane)
+        return;
+    m_snapshotTimer.stop();
+    m_history.commit(captureSnapshot());
     m_snapshotPending = false;
+}
+
+void TextCompareWidget::restoreSnapshot(const TextSnapshot& step)
+{
+    if (!m_leftPane || !m_rightPane)
+        return;
+    m_restoring = true;
+    const bool wasLeft = m_leftModified;
+    const bool wasRight = m_rightModified;
+    // Only the changed line ranges go back; the rest of each document keeps its layout.
+    if (step.left.changed)
+        replaceLineRange(m_leftPane->document(), step.left.first, step.left.count, step.left.lines);
+    if (step.right.changed)
+        replaceLineRange(m_rightPane->document(), step.right.first, step.right.count, step.right.lines);
+    const auto place = [](SyncedPlainTextEdit* pane, const PanePlace& p) {
+        QTextDocument* document = pane->document();
+        const QTextBlock block = document->findBlockByNumber(std::clamp(p.block, 0, document->blockCount() - 1));
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + std::clamp(p.column, 0, block.length() - 1));
+        pane->setTextCursor(cursor);
+    };
+    place(m_leftPane, step.leftPlace);
+    place(m_rightPane, step.rightPlace);
+    runDiff();
+    m_syncingScroll = true;
+    m_leftPane->verticalScrollBar()->setValue(step.leftPlace.scroll);
+    m_rightPane->verticalScrollBar()->setValue(step.rightPlace.scroll);
+    m_leftPane->ensureCursorVisible();
+    m_rightPane->ensureCursorVisible();
+    m_syncingScroll = false;
+    m_restoring = false;
+    m_snapshotPending = false;
+    // The flags follow the text: back to what was loaded or saved is unmodified.
+    m_leftModified = sideModified(true);
+    m_rightModified = sideModified(false);
+    if (m_leftModified != wasLeft || m_rightModified != wasRight)
+        emit modificationChanged(m_leftModified || m_rightModified);
+}
+
+void TextCompareWidget::stepHistory(bool back)
+{
+    if (!m_leftPane || !m_rightPane || m_structured || m_isHex || m_isDocument)
+        return;
+    commitSnapshot();
+    const TextState& now = m_history.committed();
+    TextSnapshot step;
+    const bool done = back ? m_history.undo(now.leftPlace, now.rightPlace, &step)
+                           : m_history.redo(now.leftPlace, now.rightPlace, &step);
+    if (done)
+        restoreSnapshot(step);
+}
+
+void TextCompareWidget::undo()
+{
+    stepHistory(true);
+}
+
+void TextCompareWidget::redo()
+{
+    stepHistory(false);
 }
 
 void TextCompareWidget::updateStructuredControls() {}
@@ -1338,14 +1863,224 @@ bool TextCompareWidget::canCompareInOffice() const
 
 void TextCompareWidget::compareInOffice() {}
 
+// ---- find and replace ----
+
+SyncedPlainTextEdit* TextCompareWidget::otherPane(SyncedPlainTextEdit* pane) const
+{
+    if (pane == m_leftPane)
+        return m_rightPane;
+    if (pane == m_rightPane)
+        return m_leftPane;
+    return nullptr;
+}
+
 void TextCompareWidget::showFindBar(bool withReplace)
 {
+    if (!m_findBar || !m_leftPane || !m_rightPane)
+        return;
+    m_findTargetPane = activePane();
+    const QString selected = m_findTargetPane->textCursor().selectedText();
+    if (isFindableSelection(selected)) {
+        const QSignalBlocker quiet(m_findEdit);
+        m_findEdit->setText(selected);
+    }
     m_findBar->show();
     m_replaceToggle->setChecked(withReplace);
     m_replaceRow->setVisible(withReplace);
     m_findEdit->setFocus();
     m_findEdit->selectAll();
+    rerunSearch();
 }
+
+void TextCompareWidget::rerunSearch()
+{
+    if (!m_findBar || !m_findBar->isVisible() || !m_leftPane || !m_rightPane)
+        return;
+    if (!m_findTargetPane)
+        m_findTargetPane = activePane();
+    m_lastFindText = m_findEdit->text();
+    m_lastFindCase = m_matchCaseCheck->isChecked();
+    m_findResults.clear();
+    m_currentResult = -1;
+    if (!m_lastFindText.isEmpty()) {
+        m_findResults = findAllMatches(m_findTargetPane->document(), m_lastFindText, m_lastFindCase);
+        if (!m_findResults.isEmpty())
+            m_currentResult = 0;
+    }
+    updateFindMarks();
+    if (m_currentResult >= 0)
+        selectCurrentMatch(false);
+}
+
+bool TextCompareWidget::searchStale() const
+{
+    return m_findEdit->text() != m_lastFindText || m_matchCaseCheck->isChecked() != m_lastFindCase
+        || m_findResults.isEmpty();
+}
+
+void TextCompareWidget::findStep(bool forward)
+{
+    if (!m_findBar || !m_findBar->isVisible() || !m_leftPane || !m_rightPane)
+        return;
+    if (!m_findTargetPane)
+        m_findTargetPane = activePane();
+    if (searchStale()) {
+        rerunSearch();
+        return;
+    }
+    const int n = m_findResults.size();
+    m_currentResult = forward ? (m_currentResult + 1) % n : (m_currentResult - 1 + n) % n;
+    updateFindMarks();
+    selectCurrentMatch(true);
+}
+
+void TextCompareWidget::findNext()
+{
+    findStep(true);
+}
+
+void TextCompareWidget::findPrevious()
+{
+    findStep(false);
+}
+
+void TextCompareWidget::findFromCursor(bool forward, bool takeSelection)
+{
+    if (!m_findBar || !m_leftPane || !m_rightPane)
+        return;
+    SyncedPlainTextEdit* pane = activePane();
+    if (takeSelection) {
+        const QString selected = pane->textCursor().selectedText();
+        if (isFindableSelection(selected)) {
+            const QSignalBlocker quiet(m_findEdit);
+            m_findEdit->setText(selected);
+        }
+    }
+    if (m_findEdit->text().isEmpty()) {
+        showFindBar(false);
+        return;
+    }
+    SyncedPlainTextEdit* previous = m_findTargetPane;
+    m_findTargetPane = pane;
+    if (!m_findBar->isVisible())
+        m_findBar->show();
+    const QTextCursor cursor = pane->textCursor();
+    if (pane != previous || searchStale())
+        rerunSearch();
+    if (m_findResults.isEmpty())
+        return;
+    m_currentResult = findStepTarget(m_findResults, forward, takeSelection, cursor.hasSelection(),
+                                     cursor.selectionStart(), cursor.selectionEnd(), cursor.position());
+    updateFindMarks();
+    selectCurrentMatch(true);
+}
+
+void TextCompareWidget::updateFindMarks()
+{
+    SyncedPlainTextEdit* target = m_findTargetPane;
+    if (!target) {
+        m_leftPane->clearFindMatches();
+        m_rightPane->clearFindMatches();
+        m_matchCountLabel->clear();
+        return;
+    }
+    target->setFindMatches(m_findResults, m_currentResult);
+    const QString text = m_findEdit->text();
+    if (SyncedPlainTextEdit* other = otherPane(target)) {
+        if (text.isEmpty()) {
+            other->clearFindMatches();
+        } else {
+            const QVector<TextRange> matches = findAllMatches(other->document(), m_lastFindText, m_lastFindCase);
+            int current = -1;
+            if (m_currentResult >= 0 && m_currentResult < m_findResults.size()) {
+                const int line = target->document()->findBlock(m_findResults.at(m_currentResult).first).blockNumber();
+                const int mapped = partnerLine(m_hunks, target == m_leftPane, line);
+                const QTextBlock block = other->document()->findBlockByNumber(mapped);
+                current = nearestMatch(matches, block.isValid() && mapped >= 0 ? block.position() : 0);
+            }
+            other->setFindMatches(matches, current);
+        }
+    }
+    if (text.isEmpty())
+        m_matchCountLabel->clear();
+    else if (m_findResults.isEmpty())
+        m_matchCountLabel->setText(tr("无匹配"));
+    else
+        m_matchCountLabel->setText(QStringLiteral("%1 / %2").arg(m_currentResult + 1).arg(m_findResults.size()));
+}
+
+void TextCompareWidget::selectCurrentMatch(bool centre)
+{
+    if (!m_findTargetPane || m_currentResult < 0 || m_currentResult >= m_findResults.size())
+        return;
+    const TextRange match = m_findResults.at(m_currentResult);
+    QTextCursor cursor(m_findTargetPane->document());
+    cursor.setPosition(match.first);
+    cursor.setPosition(match.second, QTextCursor::KeepAnchor);
+    m_findTargetPane->setTextCursor(cursor);
+    if (centre)
+        m_findTargetPane->centerCursor();
+}
+
+void TextCompareWidget::replaceCurrent()
+{
+    if (!m_findBar->isVisible() || m_isHex || m_isDocument || !m_findTargetPane || m_findResults.isEmpty()
+        || m_currentResult < 0 || m_currentResult >= m_findResults.size())
+        return;
+    if (!sideEditable(m_findTargetPane == m_leftPane))
+        return;
+    const int start = m_findResults.at(m_currentResult).first;
+    replaceRanges(m_findTargetPane->document(), {m_findResults.at(m_currentResult)}, m_replaceEdit->text());
+    rerunSearch();
+    if (m_findResults.isEmpty())
+        return;
+    m_currentResult = matchAfterReplace(m_findResults, start);
+    updateFindMarks();
+    selectCurrentMatch(true);
+}
+
+void TextCompareWidget::replaceAll()
+{
+    if (!m_findBar->isVisible() || m_isHex || m_isDocument || !m_findTargetPane || m_findEdit->text().isEmpty())
+        return;
+    if (!sideEditable(m_findTargetPane == m_leftPane))
+        return;
+    if (m_findResults.isEmpty() || searchStale()) {
+        m_findTargetPane->clearFindMatches();
+        rerunSearch();
+    }
+    if (m_findResults.isEmpty())
+        return;
+    // Every occurrence, past the limit of the marks, in one edit.
+    const QVector<TextRange> all = findAllMatches(m_findTargetPane->document(), m_lastFindText, m_lastFindCase, -1);
+    const int count = replaceRanges(m_findTargetPane->document(), all, m_replaceEdit->text());
+    rerunSearch();
+    m_statusLabel->setText(tr("已全部替换 %1 处").arg(count));
+}
+
+void TextCompareWidget::closeFindBar()
+{
+    m_findBar->hide();
+    m_leftPane->clearFindMatches();
+    m_rightPane->clearFindMatches();
+    m_findResults.clear();
+    m_currentResult = -1;
+    m_matchCountLabel->clear();
+    if (m_findTargetPane)
+        m_findTargetPane->setFocus();
+}
+
+void TextCompareWidget::markWordOccurrences()
+{
+    if (!m_leftPane || !m_rightPane || !m_wordSourcePane)
+        return;
+    const QString selected = m_wordSourcePane->textCursor().selectedText();
+    const QString word = isMarkableWord(selected) ? selected : QString();
+    for (SyncedPlainTextEdit* pane : {m_leftPane, m_rightPane})
+        pane->setWordMarks(word.isEmpty() ? QVector<TextRange>() : wordMarks(pane->document(), word));
+}
+
+// ---- full screen ----
 
 void TextCompareWidget::setFullScreenMode(bool on)
 {
@@ -1354,7 +2089,74 @@ void TextCompareWidget::setFullScreenMode(bool on)
     m_fullScreen = on;
     m_pathBar->setVisible(!on && m_pathBarVisible);
     m_bottomBar->setVisible(!on);
+    if (m_contextPanel)
+        m_contextPanel->setVisible(!m_isHex && !m_isDocument);
     layout()->setContentsMargins(on ? 0 : 4, on ? 0 : 4, on ? 0 : 4, on ? 0 : 4);
+    if (on) {
+        m_findBarWasVisible = m_findBar->isVisible();
+        m_findBar->hide();
+        showNavBar();
+    } else {
+        if (m_findBarWasVisible)
+            m_findBar->show();
+        m_findBarWasVisible = false;
+        m_navHideTimer.stop();
+        m_fullScreenNav->hide();
+        positionNavBar();
+    }
+}
+
+void TextCompareWidget::showNavBar()
+{
+    if (!m_fullScreen || !m_fullScreenNav)
+        return;
+    if (m_fullScreenNav->layout())
+        m_fullScreenNav->layout()->activate();
+    positionNavBar();
+    m_fullScreenNav->show();
+    m_fullScreenNav->raise();
+    m_navHideTimer.start();
+}
+
+void TextCompareWidget::positionNavBar()
+{
+    if (!m_fullScreenNav)
+        return;
+    m_fullScreenNav->adjustSize();
+    if (layout())
+        layout()->activate();
+    const int panel = (m_contextPanel && m_contextPanel->isVisible()) ? m_contextPanel->height() : 0;
+    m_fullScreenNav->move(navBarPosition(size(), m_fullScreenNav->size(), panel));
+}
+
+void TextCompareWidget::onNavHideTimeout()
+{
+    if (!m_fullScreen)
+        return;
+    if (m_fullScreenNav->rect().contains(m_fullScreenNav->mapFromGlobal(QCursor::pos()))) {
+        m_navHideTimer.start();
+        return;
+    }
+    m_fullScreenNav->hide();
+}
+
+bool TextCompareWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_fullScreen && event->type() == QEvent::MouseMove) {
+        if (auto* widget = qobject_cast<QWidget*>(watched)) {
+            const auto* move = static_cast<QMouseEvent*>(event);
+            const QPoint at = widget == this ? move->pos() : widget->mapTo(this, move->pos());
+            if (inNavBarZone(at.y(), height()))
+                showNavBar();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TextCompareWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    positionNavBar();
 }
 
 } // namespace vexalo

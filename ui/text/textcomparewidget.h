@@ -4,7 +4,10 @@
 #include "core/diff/linediffengine.h"
 #include "core/text/textformat.h"
 #include "ui/text/splicediff.h"
+#include "ui/text/texthistory.h"
 
+#include <QMap>
+#include <QPair>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -17,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
+class QTextDocument;
 class QToolButton;
 
 namespace vexalo {
@@ -74,6 +78,12 @@ public:
     const QVector<DiffHunk>& hunks() const { return m_hunks; }
 
     void setLineAlignment(bool on);
+    bool lineAlignment() const { return m_lineAlignment; }
+    bool alignmentAborted() const { return m_alignmentAborted; }
+    // Pads the shorter side of every difference block so that the lines after it line up.
+    void alignPanes();
+    void goToDiffBlock(int index);
+    int currentBlock() const { return m_currentBlock; }
 
     void nextDiff();
     void prevDiff();
@@ -82,12 +92,25 @@ public:
     void copyAllLeftToRight();
     void undo();
     void redo();
+    // Records a pending edit as the newest undo step.
+    void commitSnapshot();
+    const TextHistory& history() const { return m_history; }
 
     bool isStructuredCompare() const { return m_structured; }
     bool canCompareInOffice() const;
     void compareInOffice();
 
     void showFindBar(bool withReplace);
+    void findNext();
+    void findPrevious();
+    // F3: steps from the active pane's cursor; with takeSelection its selection becomes the search text.
+    void findFromCursor(bool forward, bool takeSelection);
+    void replaceCurrent();
+    void replaceAll();
+    void closeFindBar();
+    const QVector<QPair<int, int>>& findResults() const { return m_findResults; }
+    int currentResult() const { return m_currentResult; }
+    SyncedPlainTextEdit* findTargetPane() const { return m_findTargetPane; }
     void nextBookmark();
     void prevBookmark();
     void toggleBookmark();
@@ -106,6 +129,7 @@ public:
     void applyFontSettings();
     void setPathBarVisible(bool visible);
     void setFullScreenMode(bool on);
+    bool isFullScreenMode() const { return m_fullScreen; }
 
     SyncedPlainTextEdit* leftPane() const { return m_leftPane; }
     SyncedPlainTextEdit* rightPane() const { return m_rightPane; }
@@ -122,6 +146,17 @@ public:
     DiffMiniMap* miniMap() const { return m_miniMap; }
     DiffContextPanel* contextPanel() const { return m_contextPanel; }
     QWidget* findBar() const { return m_findBar; }
+    QWidget* replaceRow() const { return m_replaceRow; }
+    QLineEdit* findEdit() const { return m_findEdit; }
+    QLineEdit* replaceEdit() const { return m_replaceEdit; }
+    QCheckBox* matchCaseCheck() const { return m_matchCaseCheck; }
+    QLabel* matchCountLabel() const { return m_matchCountLabel; }
+    QWidget* fullScreenNav() const { return m_fullScreenNav; }
+    QWidget* bottomBar() const { return m_bottomBar; }
+    QTimer* alignTimer() { return &m_alignTimer; }
+    QTimer* navHideTimer() { return &m_navHideTimer; }
+    QTimer* wordTimer() { return &m_wordTimer; }
+    QTimer* snapshotTimer() { return &m_snapshotTimer; }
     QWidget* pathBar() const { return m_pathBar; }
     QTimer* diffTimer() { return &m_diffTimer; }
     CodeSyntaxHighlighter* leftHighlighter() const { return m_leftHighlighter; }
@@ -189,13 +224,52 @@ private:
     void applyDiffColors();
     void updateStatus();
     void resetAlignment();
-    void alignPanes();
-    void goToDiffBlock(int index);
+    // Takes every padding away: block margins, top margins and fillers.
+    void clearAlignment();
+    int layoutBlockHeight(QTextDocument* document, int line) const;
+    int blockRangeHeight(SyncedPlainTextEdit* pane, int start, int end) const;
+    bool applyBlockPaddings(SyncedPlainTextEdit* pane, const QMap<int, int>& pads);
+    void setTopPadding(QTextDocument* document, int px);
+    // Gives the other pane's scroll bar the value on the next turn of the event loop.
+    void followScroll(SyncedPlainTextEdit* other, int value);
     void updateStructuredControls();
-    void captureSnapshot();
-    void commitSnapshot();
+
+    // Navigation, partner lines and cursors.
+    int changeBlockAtCursor() const;
+    void moveCursorToLine(SyncedPlainTextEdit* pane, int line);
+    void updatePartnerLines(SyncedPlainTextEdit* pane, int line);
+    void mirrorSelection(SyncedPlainTextEdit* pane);
+    void onCursorMoved(bool left);
+    void onSelectionChanged(bool left);
+
+    // Programmatic edits; each refuses a side that cannot be edited.
+    bool sideEditable(bool left) const;
+    void copyBlock(bool toRight, int blockIndex);
+    void copyCurrentLine(bool toLeft);
+    void afterCopy(bool left);
+    void onPanelLineEdited(bool isLeft, int lineNo, const QString& text);
+
+    TextState captureSnapshot() const;
+    void restoreSnapshot(const TextSnapshot& step);
+    void stepHistory(bool back);
+
+    // Find and replace, word marks.
+    void rerunSearch();
+    bool searchStale() const;
+    void findStep(bool forward);
+    void updateFindMarks();
+    void selectCurrentMatch(bool centre);
+    SyncedPlainTextEdit* otherPane(SyncedPlainTextEdit* pane) const;
+    void markWordOccurrences();
+
+    // Full screen.
+    void showNavBar();
+    void positionNavBar();
+    void onNavHideTimeout();
     void onLinesEdited(bool left, int first, int removed, int added);
     void onHoverLine(bool left, int line);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void saveSide(bool left);
     // The diff of left [lb, le) against right [rb, re) with the page's options, counted from lb, rb.
     QVector<DiffHunk> diffRange(int lb, int le, int rb, int re) const;
@@ -305,6 +379,23 @@ private:
     QString m_structuredNote;
 
     bool m_snapshotPending = false;
+    bool m_restoring = false;
+    TextHistory m_history;
+
+    // Find and replace.
+    QPointer<SyncedPlainTextEdit> m_findTargetPane;
+    QVector<QPair<int, int>> m_findResults;
+    int m_currentResult = -1;
+    QString m_lastFindText;
+    bool m_lastFindCase = false;
+    QTimer m_wordTimer;
+    QPointer<SyncedPlainTextEdit> m_wordSourcePane;
+
+    // Full screen.
+    QPushButton* m_navPrevButton = nullptr;
+    QPushButton* m_navNextButton = nullptr;
+    QTimer m_navHideTimer;
+    bool m_findBarWasVisible = false;
 };
 
 } // namespace vexalo

@@ -497,6 +497,7 @@ private slots:
         QFETCH(QString, text);
         FixtureFolder dir;
         auto page = openPage(dir.put("l.txt", left), dir.put("r.txt", right));
+        page->runDiff();  // the jump to the first block may have shown its number meanwhile
         QCOMPARE(status(*page), text);
     }
 
@@ -512,6 +513,8 @@ private slots:
         auto bigPage = openPage(dir.put("c.cpp", big), dir.put("d.cpp", small));
         QVERIFY(!bigPage->leftHighlighter());
         QVERIFY(!bigPage->rightHighlighter());
+        // The jump to the first block shows its number instead; a run shows the status again.
+        bigPage->runDiff();
         QVERIFY(status(*bigPage).endsWith("  |  文件较大，已关闭语法高亮以保证稳定"));
     }
 
