@@ -27,18 +27,8 @@ namespace {
 constexpr int folderCount = 100;
 constexpr int filesPerFolder = 1000;
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
+using uibench::folder;
+using uibench::writeFile;
 
 // orig/L and orig/R, written once; files keep one time so that only the changed ones differ.
 QString pairRoot()

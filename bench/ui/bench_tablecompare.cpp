@@ -26,18 +26,8 @@ namespace {
 constexpr int rowCount = 200000;
 constexpr int columnCount = 10;
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
+using uibench::folder;
+using uibench::writeFile;
 
 // left.csv and right.csv, written once.
 const QStringList& csvPair()

@@ -57,6 +57,19 @@ QFont paneFont()
     return font;
 }
 
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
 void showAndPaint(QWidget* widget)
 {
     widget->resize(1400, 900);

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QStringList>
+#include <QTemporaryDir>
 
 class QWidget;
 
@@ -39,6 +40,11 @@ QFont paneFont();
 void showAndPaint(QWidget* widget);
 // One synchronous repaint of widget.
 void repaintNow(QWidget* widget);
+
+// One temporary folder for a benchmark program's generated inputs, removed at exit.
+QTemporaryDir& folder();
+// Writes bytes to path (inputs of a benchmark; failures show in the case itself).
+void writeFile(const QString& path, const QByteArray& bytes);
 
 // The peak resident memory of this process (VmHWM) in KiB; 0 where /proc is missing. Meaningful
 // per case when each case runs in its own process (run_ui_bench.sh).
