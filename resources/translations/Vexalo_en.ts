@@ -2115,4 +2115,23 @@ The list will be scanned again.</translation>
         <translation>Mirror sync</translation>
     </message>
 </context>
+<context>
+    <name>vexalo::FilePairPaths</name>
+    <message>
+        <source>路径无效</source>
+        <translation>路径无效</translation>
+    </message>
+    <message>
+        <source>左侧文件不存在：
+%1</source>
+        <translation>左侧文件不存在：
+%1</translation>
+    </message>
+    <message>
+        <source>右侧文件不存在：
+%1</source>
+        <translation>右侧文件不存在：
+%1</translation>
+    </message>
+</context>
 </TS>

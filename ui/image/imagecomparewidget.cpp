@@ -1,5 +1,6 @@
 #include "ui/image/imagecomparewidget.h"
 
+#include "ui/common/filepairpaths.h"
 #include "ui/common/prompts.h"
 #include "ui/image/imagecompareview.h"
 
@@ -214,22 +215,12 @@ void ImageCompareWidget::reloadImages()
 
 void ImageCompareWidget::applyPaths()
 {
-    const QString left = m_leftEdit->text().trimmed();
-    const QString right = m_rightEdit->text().trimmed();
-    if (left.isEmpty() || right.isEmpty()) {
-        Prompts::information(this, tr("图像比较"), tr("请填写左右两侧的图像文件。"));
+    QString left = m_leftEdit->text();
+    QString right = m_rightEdit->text();
+    if (!FilePairPaths::check(this, tr("图像比较"), tr("请填写左右两侧的图像文件。"), &left, &right))
         return;
-    }
-    if (!QFileInfo::exists(left)) {
-        Prompts::warning(this, tr("路径无效"), tr("左侧文件不存在：\n%1").arg(left));
-        return;
-    }
-    if (!QFileInfo::exists(right)) {
-        Prompts::warning(this, tr("路径无效"), tr("右侧文件不存在：\n%1").arg(right));
-        return;
-    }
-    leftPath = QFileInfo(left).absoluteFilePath();
-    rightPath = QFileInfo(right).absoluteFilePath();
+    leftPath = left;
+    rightPath = right;
     m_leftEdit->setText(leftPath);
     m_rightEdit->setText(rightPath);
     reloadImages();

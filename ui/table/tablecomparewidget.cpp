@@ -1,6 +1,7 @@
 #include "ui/table/tablecomparewidget.h"
 
 #include "core/documents/tablereader.h"
+#include "ui/common/filepairpaths.h"
 #include "ui/common/prompts.h"
 #include "ui/table/tablecolumnsizing.h"
 #include "ui/table/tablediffmodel.h"
@@ -436,22 +437,12 @@ void TableCompareWidget::refreshCompare()
 
 void TableCompareWidget::applyPaths()
 {
-    const QString left = m_leftEdit->text().trimmed();
-    const QString right = m_rightEdit->text().trimmed();
-    if (left.isEmpty() || right.isEmpty()) {
-        Prompts::information(this, tr("表格比较"), tr("请填写左右两侧的表格文件。"));
+    QString left = m_leftEdit->text();
+    QString right = m_rightEdit->text();
+    if (!FilePairPaths::check(this, tr("表格比较"), tr("请填写左右两侧的表格文件。"), &left, &right))
         return;
-    }
-    if (!QFileInfo::exists(left)) {
-        Prompts::warning(this, tr("路径无效"), tr("左侧文件不存在：\n%1").arg(left));
-        return;
-    }
-    if (!QFileInfo::exists(right)) {
-        Prompts::warning(this, tr("路径无效"), tr("右侧文件不存在：\n%1").arg(right));
-        return;
-    }
-    leftPath = QFileInfo(left).absoluteFilePath();
-    rightPath = QFileInfo(right).absoluteFilePath();
+    leftPath = left;
+    rightPath = right;
     m_leftEdit->setText(leftPath);
     m_rightEdit->setText(rightPath);
     m_currentRow = -1;
