@@ -2134,4 +2134,156 @@ The list will be scanned again.</translation>
 %1</translation>
     </message>
 </context>
+<context>
+    <name>vexalo::WelcomeWidget</name>
+    <message>
+        <source>跨平台文件/文件夹对比工具 · 支持 Windows / Linux x86_64 / Linux arm64</source>
+        <translation>Cross-platform file/folder comparison tool · Supports Windows / Linux x86_64 / Linux arm64</translation>
+    </message>
+    <message>
+        <source>访问主页</source>
+        <translation>Visit website</translation>
+    </message>
+    <message>
+        <source>开始比较</source>
+        <translation>Start comparing</translation>
+    </message>
+    <message>
+        <source>文件夹对比</source>
+        <translation>Folder comparison</translation>
+    </message>
+    <message>
+        <source>对比两个目录，递归列出所有文件差异</source>
+        <translation>Compare two folders and list every file difference recursively</translation>
+    </message>
+    <message>
+        <source>文本对比</source>
+        <translation>Text comparison</translation>
+    </message>
+    <message>
+        <source>逐行对比两个文件，实时差异标记（可编辑）</source>
+        <translation>Compare two files line by line with live difference marks (editable)</translation>
+    </message>
+    <message>
+        <source>图像对比</source>
+        <translation>Image comparison</translation>
+    </message>
+    <message>
+        <source>并排/差异高亮，缩放平移与像素取色</source>
+        <translation>Side by side or highlighted differences, zoom, pan and pixel colour picking</translation>
+    </message>
+    <message>
+        <source>表格对比</source>
+        <translation>Table comparison</translation>
+    </message>
+    <message>
+        <source>CSV / Excel 单元格差异，支持主键列对齐</source>
+        <translation>CSV / Excel cell differences, rows aligned by key columns</translation>
+    </message>
+    <message>
+        <source>文件夹同步</source>
+        <translation>Folder sync</translation>
+    </message>
+    <message>
+        <source>单向/双向/镜像同步，预览后执行</source>
+        <translation>One-way, two-way or mirror sync, run after a preview</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>比较准则、过滤器、主题颜色、默认路径</source>
+        <translation>Comparison rules, filters, theme colours, default paths</translation>
+    </message>
+    <message>
+        <source>最近会话</source>
+        <translation>Recent sessions</translation>
+    </message>
+    <message>
+        <source>搜索路径…</source>
+        <translation>Search paths…</translation>
+    </message>
+    <message>
+        <source>按左侧/右侧路径或时间搜索</source>
+        <translation>Search by left/right path or time</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>按会话类型过滤</source>
+        <translation>Filter by session type</translation>
+    </message>
+    <message>
+        <source>重新开始比较</source>
+        <translation>Compare again</translation>
+    </message>
+    <message>
+        <source>清空记录</source>
+        <translation>Clear history</translation>
+    </message>
+    <message>
+        <source>💡 提示：可以直接把文件夹或文件拖到窗口上开始对比</source>
+        <translation>💡 Tip: you can drag folders or files onto the window to start comparing</translation>
+    </message>
+    <message>
+        <source>打开（已打开则定位）</source>
+        <translation>Open (focus if already open)</translation>
+    </message>
+    <message>
+        <source>开始新的比较</source>
+        <translation>Start a new comparison</translation>
+    </message>
+    <message>
+        <source>暂无历史会话 — 打开一次对比后，记录会显示在这里</source>
+        <translation>No recent sessions — they will appear here after you open a comparison</translation>
+    </message>
+    <message>
+        <source>没有匹配的会话 — 试试其它关键字或筛选条件</source>
+        <translation>No matching sessions — try another keyword or filter</translation>
+    </message>
+    <message>
+        <source>%1
+左侧: %2
+右侧: %3
+时间: %4</source>
+        <translation>%1
+Left: %2
+Right: %3
+Time: %4</translation>
+    </message>
+    <message>
+        <source>
+
+路径不存在：%1</source>
+        <translation>
+
+Path does not exist: %1</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::SessionManagerDialog</name>
+    <message>
+        <source>会话管理器</source>
+        <translation>Session manager</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;当前活动会话：%1&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Active session: %1&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>激活所选</source>
+        <translation>Activate selected</translation>
+    </message>
+    <message>
+        <source>关闭所选</source>
+        <translation>Close selected</translation>
+    </message>
+    <message>
+        <source>关闭全部（除欢迎页）</source>
+        <translation>Close all (except welcome page)</translation>
+    </message>
+</context>
 </TS>

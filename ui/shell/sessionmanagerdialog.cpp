@@ -50,16 +50,23 @@ SessionManagerDialog::SessionManagerDialog(QTabWidget* tabs, std::function<void(
     m_list->setCurrentRow(m_tabs->currentIndex() - 1);
 }
 
+int SessionManagerDialog::selectedRow() const
+{
+    // The list makes its first row current when it takes the focus, without selecting it.
+    QListWidgetItem* item = m_list->currentItem();
+    return item && item->isSelected() ? m_list->row(item) : -1;
+}
+
 void SessionManagerDialog::activateSelected()
 {
-    const int row = m_list->currentRow();
+    const int row = selectedRow();
     if (row >= 0)
         m_tabs->setCurrentIndex(row + 1);
 }
 
 void SessionManagerDialog::closeSelected()
 {
-    const int row = m_list->currentRow();
+    const int row = selectedRow();
     if (row < 0)
         return;
     if (closeTabAt(row + 1))

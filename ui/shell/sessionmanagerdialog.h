@@ -24,6 +24,8 @@ public:
     void closeAll();
 
 private:
+    // The current row when it is selected, else -1.
+    int selectedRow() const;
     // Closes tab index through closeTab; true when its page has left the tab widget.
     bool closeTabAt(int index);
     void fillRows();
