@@ -154,6 +154,8 @@ QPushButton* WelcomeWidget::makeCard(const QString& icon, const QString& title, 
     layout->setSpacing(8);
     auto* iconLabel = new QLabel(icon);
     iconLabel->setStyleSheet(QStringLiteral("font-size: 36px;"));
+    // One height for every icon, whichever font draws it, so that the cards' texts line up.
+    iconLabel->setFixedHeight(52);
     QLabel* titleLabel = namedLabel(title, "WelcomeCardTitle");
     QLabel* descLabel = namedLabel(description, "WelcomeCardDesc");
     descLabel->setWordWrap(true);

@@ -107,7 +107,9 @@ private slots:
         tabs.widget.setCurrentIndex(2);
         Manager m(tabs);
         QCOMPARE(m.dialog->windowTitle(), mtr("会话管理器"));
-        QCOMPARE(m.dialog->size(), QSize(520, 400));
+        // 520 x 400, wider where the buttons need it.
+        QCOMPARE(m.dialog->height(), 400);
+        QVERIFY(m.dialog->width() >= 520);
         QVERIFY(m.dialog->windowFlags() & Qt::WindowMaximizeButtonHint);
         QVERIFY(m.dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(m.count->text(), mtr("<b>当前活动会话：%1</b>").arg(3));

@@ -121,6 +121,7 @@ class TestWelcomeWidget : public QObject {
 private slots:
     void initTestCase()
     {
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
         QVERIFY(m_dir.isValid());
         m_leftFolder = m_dir.filePath(QStringLiteral("项目 左"));
         m_rightFolder = m_dir.filePath(QStringLiteral("project right"));
@@ -147,6 +148,13 @@ private slots:
             QCOMPARE(card->cursor().shape(), Qt::PointingHandCursor);
         }
         QCOMPARE(all.at(0)->findChild<QLabel*>(QStringLiteral("WelcomeCardTitle"))->text(), wtr("文件夹对比"));
+        QCOMPARE(p.widget->findChild<QLabel*>(QStringLiteral("WelcomeVersion"))->text(), QStringLiteral("v1.0"));
+        // The cards of a row line up: their titles sit at one height.
+        for (int i = 0; i < 6; ++i) {
+            QLabel* title = all.at(i)->findChild<QLabel*>(QStringLiteral("WelcomeCardTitle"));
+            QLabel* first = all.at(i / 3 * 3)->findChild<QLabel*>(QStringLiteral("WelcomeCardTitle"));
+            QCOMPARE(title->y(), first->y());
+        }
         QCOMPARE(all.at(5)->findChild<QLabel*>(QStringLiteral("WelcomeCardTitle"))->text(), wtr("设置"));
         QCOMPARE(p.search->width(), 220);
         QCOMPARE(p.search->placeholderText(), wtr("搜索路径…"));
@@ -249,10 +257,10 @@ private slots:
         Page p = page({});
         QCOMPARE(rowTexts(p.list), QStringList{wtr("暂无历史会话 — 打开一次对比后，记录会显示在这里")});
         QCOMPARE(p.list->item(0)->flags(), Qt::NoItemFlags);
+        saveScreenshot(p.widget.get(), QStringLiteral("empty"));
         // A search does not turn the empty history into "no match".
         p.search->setText(QStringLiteral("x"));
         QCOMPARE(rowTexts(p.list), QStringList{wtr("暂无历史会话 — 打开一次对比后，记录会显示在这里")});
-        saveScreenshot(p.widget.get(), QStringLiteral("empty"));
         p.widget->setRecentSessions(everyKind());
         p.search->setText(QStringLiteral("nowhere"));
         saveScreenshot(p.widget.get(), QStringLiteral("nomatch"));
