@@ -2198,7 +2198,7 @@ The list will be scanned again.</translation>
     </message>
     <message>
         <source>%1    [%2]    新增 %3 行，删除 %4 行</source>
-        <translation>%1    [%2]    %3 lines added, %4 lines removed</translation>
+        <translation>%1    [%2]    lines added: %3, removed: %4</translation>
     </message>
     <message>
         <source>已显示统一 diff 文本</source>

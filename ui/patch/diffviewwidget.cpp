@@ -203,7 +203,7 @@ void DiffViewWidget::showFile(int row)
 
 void DiffViewWidget::showRaw(const DiffViewFile& file, const QString& notice)
 {
-    m_infoLabel->setText(notice.isEmpty() ? tr("已显示统一 diff 文本") : notice);
+    setInfo(notice.isEmpty() ? tr("已显示统一 diff 文本") : notice);
     const QString text = file.lines.join(QLatin1Char('\n'));
     m_rawView->setPlainText(text.isEmpty() ? tr("（此文件没有可显示的文本差异，可能是二进制文件或仅属性/模式变化）")
                                            : text);
@@ -292,10 +292,17 @@ bool DiffViewWidget::tryShowSideBySide(const DiffViewFile& file, QString* notice
     m_compare->setMiniMapVisible(false);
     m_compare->disableSyntaxHighlight();
     m_compareLayout->addWidget(m_compare, 1);
-    m_infoLabel->setText(summary);
+    setInfo(summary);
     m_pages->setCurrentWidget(m_comparePage);
     updateButtons();
     return true;
+}
+
+void DiffViewWidget::setInfo(const QString& text)
+{
+    // The label gives up width first; the whole text stays in its tooltip.
+    m_infoLabel->setText(text);
+    m_infoLabel->setToolTip(text);
 }
 
 void DiffViewWidget::removeCompare()

@@ -282,6 +282,7 @@ void TestDiffViewWidget::rawNotices()
     QVERIFY(rawShown(v));
     notice.replace("%wc%", QDir(f.dir.path("wc")).canonicalPath());
     QCOMPARE(v->infoLabel()->text(), notice);
+    QCOMPARE(v->infoLabel()->toolTip(), notice);
     QCOMPARE(rawText(v), raw);
     QCOMPARE(v->rawView()->textCursor().position(), 0);
 }
