@@ -163,7 +163,9 @@ void TestDiffViewWidget::listAndSideBySide()
     // The history files of the two rows stay apart, in the viewer's private folder.
     QVERIFY(page->leftPath().contains("/hist_1/b.txt"));
     QVERIFY(page->leftPath().startsWith(QDir::tempPath()));
-    const QString historyRoot = QFileInfo(page->leftPath()).dir().absolutePath() + "/..";
+    const QString historyRoot = QDir::cleanPath(QFileInfo(page->leftPath()).dir().absolutePath() + "/..");
+    QVERIFY(QFileInfo(historyRoot).fileName().startsWith("patchview-"));
+    QVERIFY(QFileInfo::exists(historyRoot + "/hist_0/a.c"));
     f.viewer.reset();
     QVERIFY(!QFileInfo::exists(historyRoot));
 }
