@@ -2248,5 +2248,9 @@ The list will be scanned again.</translation>
         <source>无法写入历史版本文件</source>
         <translation>Cannot write the history version file</translation>
     </message>
+    <message>
+        <source>文件超过 256 MiB，无法并列比较</source>
+        <translation>The file is larger than 256 MiB and cannot be compared side by side</translation>
+    </message>
 </context>
 </TS>

@@ -255,6 +255,10 @@ bool DiffViewWidget::tryShowSideBySide(const DiffViewFile& file, QString* notice
             *notice = tr("无法打开工作副本文件：%1").arg(where.path) + shown;
             return false;
         }
+        if (read.state == WorkingCopyRead::State::TooLarge) {
+            *notice = tr("文件超过 256 MiB，无法并列比较") + shown;
+            return false;
+        }
         if (read.state == WorkingCopyRead::State::Binary) {
             *notice = tr("文件是二进制，无法并列比较") + shown;
             return false;

@@ -2,6 +2,7 @@
 
 #include "core/patch/patchtargetpath.h"
 #include "ui/patch/diffviewpatch.h"
+#include "ui/text/textsideread.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,6 +45,10 @@ WorkingCopyRead readWorkingCopyLines(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         out.state = WorkingCopyRead::State::Unreadable;
+        return out;
+    }
+    if (file.size() > MaxTextFileBytes) {
+        out.state = WorkingCopyRead::State::TooLarge;
         return out;
     }
     const QByteArray bytes = file.readAll();

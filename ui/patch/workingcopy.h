@@ -28,12 +28,13 @@ WorkingCopyTarget locateWorkingCopy(const DiffViewFile& file, const QString& wor
 
 // The working copy read as the patch viewer compares it.
 struct WorkingCopyRead {
-    enum class State { Read, Unreadable, Binary };
+    enum class State { Read, Unreadable, Binary, TooLarge };
     State state = State::Read;
     PatchedLines lines;
 };
 
-// Reads and decodes (decodeDiffText) the file; a NUL byte makes it Binary.
+// Reads and decodes (decodeDiffText) the file; a NUL byte makes it Binary. A file the text page
+// would not open (above MaxTextFileBytes) is not read.
 WorkingCopyRead readWorkingCopyLines(const QString& path);
 
 } // namespace vexalo

@@ -2,6 +2,7 @@
 #include "ui/patch/diffviewpatch.h"
 #include "ui/patch/historyfile.h"
 #include "ui/patch/workingcopy.h"
+#include "ui/text/textsideread.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@ private slots:
     void locate();
     void read_data();
     void read();
+    void tooLarge();
     void historyFile();
 };
 
@@ -102,6 +104,17 @@ void TestWorkingCopy::read()
     QCOMPARE(read.lines.finalNewline, finalNewline);
     QCOMPARE(int(readWorkingCopyLines(dir.path("missing.txt")).state), int(WorkingCopyRead::State::Unreadable));
     QCOMPARE(int(readWorkingCopyLines(dir.path("")).state), int(WorkingCopyRead::State::Unreadable));
+}
+
+// Above the text page's limit the file is not read at all (a sparse file: no disk space used).
+void TestWorkingCopy::tooLarge()
+{
+    FixtureFolder dir;
+    QFile big(dir.put("big.txt", "a\n"));
+    QVERIFY(big.resize(MaxTextFileBytes + 1));
+    QCOMPARE(int(readWorkingCopyLines(big.fileName()).state), int(WorkingCopyRead::State::TooLarge));
+    QVERIFY(big.resize(8));
+    QCOMPARE(int(readWorkingCopyLines(big.fileName()).state), int(WorkingCopyRead::State::Binary));
 }
 
 void TestWorkingCopy::historyFile()
