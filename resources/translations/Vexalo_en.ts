@@ -166,6 +166,30 @@ Please install Microsoft Word or WPS Office.</translation>
         <source>Vexalo</source>
         <translation>Vexalo</translation>
     </message>
+    <message>
+        <source>Vexalo %1 已启动</source>
+        <translation>Vexalo %1 started</translation>
+    </message>
+    <message>
+        <source>合并: </source>
+        <translation>Merge: </translation>
+    </message>
+    <message>
+        <source>就绪 — 拖拽文件/文件夹到窗口开始对比</source>
+        <translation>Ready — drag files/folders onto the window to start comparing</translation>
+    </message>
+    <message>
+        <source>已清空历史会话记录</source>
+        <translation>Recent session history cleared</translation>
+    </message>
+    <message>
+        <source>欢迎</source>
+        <translation>Welcome</translation>
+    </message>
+    <message>
+        <source>🏠 欢迎</source>
+        <translation>🏠 Welcome</translation>
+    </message>
 </context>
 <context>
     <name>vexalo::SyncedPlainTextEdit</name>
