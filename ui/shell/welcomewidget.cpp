@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vexalo {
@@ -43,7 +44,17 @@ QLabel* namedLabel(const QString& text, const char* objectName)
 WelcomeWidget::WelcomeWidget(QWidget* parent)
     : QWidget(parent)
 {
-    auto* outer = new QVBoxLayout(this);
+    // The page scrolls when the window is smaller than its content, which would otherwise set the
+    // window's minimum size.
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* pageLayout = new QVBoxLayout(this);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(scroll);
+
+    auto* outer = new QVBoxLayout(content);
     outer->setContentsMargins(40, 30, 40, 20);
     outer->setSpacing(20);
 
@@ -131,6 +142,7 @@ WelcomeWidget::WelcomeWidget(QWidget* parent)
     QLabel* tips = namedLabel(tr("💡 提示：可以直接把文件夹或文件拖到窗口上开始对比"), "WelcomeTips");
     tips->setAlignment(Qt::AlignCenter);
     outer->addWidget(tips);
+    scroll->setWidget(content);
 
     connect(m_searchEdit, &QLineEdit::textChanged, this, &WelcomeWidget::rebuildRecentList);
     connect(m_kindFilter, QOverload<int>::of(&QComboBox::currentIndexChanged), this,

@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -103,7 +105,7 @@ class TestWelcomeWidget : public QObject {
         Page p;
         p.widget = std::make_unique<WelcomeWidget>();
         p.widget->setRecentSessions(sessions);
-        showAndWait(p.widget.get(), QSize(1100, 760));
+        showAndWait(p.widget.get(), QSize(1100, 820));
         p.list = p.widget->findChild<QListWidget*>(QStringLiteral("WelcomeRecentList"));
         p.search = p.widget->findChild<QLineEdit*>();
         p.kind = p.widget->findChild<QComboBox*>();
@@ -166,6 +168,22 @@ private slots:
         QCOMPARE(p.list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(p.list->contextMenuPolicy(), Qt::CustomContextMenu);
         QVERIFY(p.list->minimumHeight() >= 150);
+    }
+
+    // The content keeps its size and scrolls; the page does not hold its window at that size.
+    void smallWindowScrolls()
+    {
+        Page p = page(everyKind());
+        p.widget->resize(900, 480);
+        QTRY_COMPARE(p.widget->size(), QSize(900, 480));
+        QVERIFY(p.widget->minimumSizeHint().height() < 480);
+        auto* scroll = p.widget->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+        QVERIFY(p.list->height() >= 150);
+        for (QPushButton* card : cards(p.widget.get()))
+            QVERIFY(card->height() >= 160);
+        saveScreenshot(p.widget.get(), QStringLiteral("small"));
     }
 
     void cardSignals_data()
