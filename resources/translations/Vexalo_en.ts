@@ -1919,6 +1919,62 @@ When on, a normalised read-only view is shown; switching off restores the origin
         <source>已全部替换 %1 处</source>
         <translation>Replaced all %1 occurrences</translation>
     </message>
+    <message>
+        <source>
+
+提示：扫描版 PDF 需要 OCR；旧版 .doc 请另存为 .docx。</source>
+        <translation>
+
+Note: scanned PDFs require OCR; save old .doc files as .docx.</translation>
+    </message>
+    <message>
+        <source>  |  两侧文件都超过 4 MiB，只比较了各自的前 4 MiB</source>
+        <translation>  |  Both files exceed 4 MiB; only the first 4 MiB of each were compared</translation>
+    </message>
+    <message>
+        <source>  |  右侧文件超过 4 MiB，只比较了前 4 MiB</source>
+        <translation>  |  The right file exceeds 4 MiB; only its first 4 MiB were compared</translation>
+    </message>
+    <message>
+        <source>  |  左侧文件超过 4 MiB，只比较了前 4 MiB</source>
+        <translation>  |  The left file exceeds 4 MiB; only its first 4 MiB were compared</translation>
+    </message>
+    <message>
+        <source>%1 解析失败，无法进行结构化比较：
+
+%2</source>
+        <translation>%1 could not be parsed; structured comparison is not possible:
+
+%2</translation>
+    </message>
+    <message>
+        <source>Word 比较</source>
+        <translation>Word comparison</translation>
+    </message>
+    <message>
+        <source>按结构比较 %1：键/属性排序、忽略缩进与注释、忽略键顺序。
+开启后显示规范化的只读视图，关闭即恢复原始内容。</source>
+        <translation>Compare %1 by structure: keys and attributes sorted, indentation and comments ignored, key order ignored.
+Shows a read-only canonical view; switching off restores the original content.</translation>
+    </message>
+    <message>
+        <source>结构化比较（%1）</source>
+        <translation>Structured compare (%1)</translation>
+    </message>
+    <message>
+        <source>结构化比较（%1，只读）：差异块 %2  |  左 %3 行 / 右 %4 行</source>
+        <translation>Structured compare (%1, read-only): difference blocks %2  |  Left %3 lines / Right %4 lines</translation>
+    </message>
+    <message>
+        <source>（无法从文档提取文本）
+%1</source>
+        <translation>(cannot extract text from the document)
+%1</translation>
+    </message>
+    <message>
+        <source>（空文件）</source>
+        <translation>(empty file)</translation>
+    </message>
 </context>
 <context>
     <name>vexalo::FolderSyncWidget</name>
