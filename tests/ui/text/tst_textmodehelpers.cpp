@@ -1,8 +1,9 @@
 // The hex, document and structured views' logic, without a window.
 #include "core/documents/documenttext.h"
 #include "platform/automation.h"
-#include "tests/core/testzipwriter.h"
 #include "tests/ui/support/guitest.h"
+#include "tests/ui/text/docxfixture.h"
+#include "tests/ui/text/fakeoffice.h"
 #include "ui/text/documentside.h"
 #include "ui/text/hexdump.h"
 #include "ui/text/hexsideread.h"
@@ -37,30 +38,6 @@ QString hexdumpOracle(const QString& path)
         out += row + QLatin1Char('\n');
     }
     return out;
-}
-
-// An automation where the programs listed are registered and every object creation fails.
-class RegisteredOnly : public Automation {
-public:
-    QSet<QString> registered;
-    Init initialise(quint32*) override { return Init::Ok; }
-    void uninitialise() override {}
-    bool isRegistered(const QString& progId) override { return registered.contains(progId); }
-    AutomationObject create(const QString&) override { return 0; }
-    bool setProperty(AutomationObject, const QString&, const AutomationValue&) override { return false; }
-    bool property(AutomationObject, const QString&, AutomationValue*) override { return false; }
-    bool call(AutomationObject, const QString&, const QVector<AutomationValue>&, AutomationValue*) override
-    {
-        return false;
-    }
-    void release(AutomationObject) override {}
-};
-
-QByteArray docx(const QByteArray& paragraphs)
-{
-    const QByteArray xml = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-                           "<w:body>" + paragraphs + "</w:body></w:document>";
-    return makeStoredZip({{"word/document.xml", xml, {}, {}}}).bytes;
 }
 
 const char* const kCtx = "vexalo::TextCompareWidget";
@@ -218,7 +195,7 @@ private slots:
         QFETCH(QString, right);
         QFETCH(bool, registered);
         QFETCH(bool, offered);
-        RegisteredOnly automation;
+        UnstartableOffice automation;
         if (registered)
             automation.registered << QStringLiteral("KWPS.Application");
         QCOMPARE(officeCompareOffered(left, right, automation), offered);
