@@ -112,6 +112,8 @@ TextCompareWidget::TextCompareWidget(const QString& leftPath, const QString& rig
     m_navHideTimer.setSingleShot(true);
     connect(&m_navHideTimer, &QTimer::timeout, this, &TextCompareWidget::onNavHideTimeout);
     setupUI();
+    if (m_isHex)
+        setWordWrap(false);
     phaseLog("tc setupUI done");
     resetAlignment();
     if (m_contextPanel)
@@ -1247,8 +1249,10 @@ bool TextCompareWidget::lineNumbersVisible() const
 
 void TextCompareWidget::setWordWrap(bool on)
 {
+    // Hex rows never wrap: their columns line up only on whole rows.
+    const bool wrap = on && !m_isHex;
     for (SyncedPlainTextEdit* pane : {m_leftPane, m_rightPane}) {
-        pane->setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        pane->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
         emit pane->viewportResized();
     }
     m_alignTimer.start();

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -61,6 +62,10 @@ private slots:
         right[20] = '\x01';
         auto page = openHex(dir.put("a.bin", left), dir.put("b.bin", right));
         QVERIFY(page->isHexMode());
+        // Rows never wrap, whatever the view option says.
+        page->setWordWrap(true);
+        QCOMPARE(page->leftPane()->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QVERIFY(!page->wordWrap());
         QCOMPARE(page->leftText(), hexDump(left));
         QCOMPARE(page->rightText(), hexDump(right));
         QVERIFY(page->leftPane()->isReadOnly());
@@ -463,13 +468,15 @@ private slots:
     void modesLook()
     {
         FixtureFolder dir;
-        QByteArray left = "Vexalo hex view\x00\x01\x02\x7F\x80\xFF binary bytes and text, 16 a row.\n";
+        const char head[] = "Vexalo hex view\x00\x01\x02\x7F\x80\xFF binary bytes and text, 16 a row.\n";
+        QByteArray left(head, int(sizeof(head)) - 1);
         left.append(QByteArray(40, '\x20'));
         QByteArray right = left;
         right.replace(7, 3, "HEX");
         right.append("tail");
         {
-            auto page = openHex(dir.put("left.bin", left), dir.put("right.bin", right));
+            auto page = openPage(dir.put("left.bin", left), dir.put("right.bin", right), QSize(1500, 420),
+                                 TextCompareMode::Hex);
             QTest::qWait(100);
             saveScreenshot(page.get(), "hex");
         }
