@@ -4,8 +4,17 @@
 
 namespace vexalo {
 
+StructuredFormat detectStructuredFormat(const QStringList& lines)
+{
+    for (const QString& line : lines) {
+        if (!line.trimmed().isEmpty())
+            return detectStructuredFormat(line);
+    }
+    return StructuredFormat::None;
+}
+
 StructuredFormat structuredFormatForPair(const QString& leftPath, const QString& rightPath,
-                                         const QString* leftText, const QString* rightText)
+                                         const QStringList* leftLines, const QStringList* rightLines)
 {
     if (leftPath.isEmpty() || rightPath.isEmpty())
         return StructuredFormat::None;
@@ -17,10 +26,10 @@ StructuredFormat structuredFormatForPair(const QString& leftPath, const QString&
         return a;
     if (b != StructuredFormat::None)
         return b;
-    if (!leftText || !rightText)
+    if (!leftLines || !rightLines)
         return StructuredFormat::None;
-    const StructuredFormat e = detectStructuredFormat(*leftText);
-    const StructuredFormat f = detectStructuredFormat(*rightText);
+    const StructuredFormat e = detectStructuredFormat(*leftLines);
+    const StructuredFormat f = detectStructuredFormat(*rightLines);
     return e != StructuredFormat::None && e == f ? e : StructuredFormat::None;
 }
 

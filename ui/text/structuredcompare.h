@@ -11,9 +11,11 @@ namespace vexalo {
 constexpr int kStructureCheckLimit = 4194304;
 
 // The format of a pair: by the suffixes (both known and equal, or the one known), else by the
-// content of both texts when they are given (JSON or XML only); None for an incomplete pair.
+// content of both texts when their lines are given (JSON or XML only); None for an incomplete pair.
 StructuredFormat structuredFormatForPair(const QString& leftPath, const QString& rightPath,
-                                         const QString* leftText, const QString* rightText);
+                                         const QStringList* leftLines, const QStringList* rightLines);
+// detectStructuredFormat of the lines' text, reading only up to the first line that is not blank.
+StructuredFormat detectStructuredFormat(const QStringList& lines);
 
 // Whether both texts normalise to the same canonical text; false above kStructureCheckLimit.
 bool structuresEqual(StructuredFormat format, const QString& left, const QString& right);

@@ -5,6 +5,7 @@
 #include "platform/officecompare.h"
 #include "ui/common/prompts.h"
 #include "ui/text/diffcontextpanel.h"
+#include "ui/text/documentlines.h"
 #include "ui/text/documentside.h"
 #include "ui/text/hexsideread.h"
 #include "ui/text/structuredcompare.h"
@@ -88,15 +89,9 @@ void TextCompareWidget::updateStructuredControls()
 {
     const bool panes = m_leftPane && m_rightPane;
     m_structuredFormat = StructuredFormat::None;
-    QString left;
-    QString right;
     if (!m_isHex && !m_isDocument) {
-        if (panes) {
-            left = m_structured ? m_savedLeftText : leftText();
-            right = m_structured ? m_savedRightText : rightText();
-        }
-        m_structuredFormat =
-            structuredFormatForPair(m_leftPath, m_rightPath, panes ? &left : nullptr, panes ? &right : nullptr);
+        m_structuredFormat = structuredFormatForPair(m_leftPath, m_rightPath, panes ? &m_leftLines->lines() : nullptr,
+                                                     panes ? &m_rightLines->lines() : nullptr);
     }
     m_structuredAvailable = m_structuredFormat != StructuredFormat::None;
     m_structuredCheck->setVisible(m_structuredAvailable);
@@ -105,7 +100,7 @@ void TextCompareWidget::updateStructuredControls()
         m_structuredCheck->setToolTip(structuredCheckToolTip(m_structuredFormat));
     }
     m_formatButton->setVisible(m_structuredAvailable);
-    m_structureSame = m_structuredAvailable && panes && structuresEqual(m_structuredFormat, left, right);
+    m_structureSame = m_structuredAvailable && panes && structuresEqual(m_structuredFormat, leftText(), rightText());
 }
 
 void TextCompareWidget::dropStructuredMode()

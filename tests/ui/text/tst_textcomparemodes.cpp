@@ -497,6 +497,11 @@ private slots:
                                  "{\"size\":4,\n\"tags\":[\"diff\",\"merge\"],    \"name\":\"vexalo\"}\n"));
             QTest::qWait(100);
             saveScreenshot(page.get(), "structured-off");
+            QMenu* menu = page->formatButton()->menu();
+            menu->popup(page->formatButton()->mapToGlobal(QPoint(0, 0)));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            saveScreenshot(menu, "format-menu");
+            menu->hide();
             page->setStructuredCompare(true);
             QTest::qWait(100);
             saveScreenshot(page.get(), "structured-on");

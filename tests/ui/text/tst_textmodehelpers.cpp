@@ -217,7 +217,7 @@ private slots:
                                                     << int(StructuredFormat::Json);
         QTest::newRow("txt txt with braces: JSON by content")
             << "a.txt" << "b.txt" << "  {\"x\":1}" << "[1]" << true << int(StructuredFormat::Json);
-        QTest::newRow("txt txt with tags: XML by content") << "a.txt" << "b.txt" << "<a/>" << "\n<b/>" << true
+        QTest::newRow("txt txt with tags: XML by content") << "a.txt" << "b.txt" << "<a/>" << "\n  \n\t<b/>" << true
                                                           << int(StructuredFormat::Xml);
         QTest::newRow("txt txt with JSON and XML") << "a.txt" << "b.txt" << obj << "<a/>" << true << 0;
         QTest::newRow("txt txt holding YAML") << "a.txt" << "b.txt" << yaml << yaml << true << 0;
@@ -234,9 +234,16 @@ private slots:
         QFETCH(QString, rightText);
         QFETCH(bool, withTexts);
         QFETCH(int, format);
-        QCOMPARE(int(structuredFormatForPair(left, right, withTexts ? &leftText : nullptr,
-                                             withTexts ? &rightText : nullptr)),
+        const QStringList leftLines = leftText.split('\n');
+        const QStringList rightLines = rightText.split('\n');
+        QCOMPARE(int(structuredFormatForPair(left, right, withTexts ? &leftLines : nullptr,
+                                             withTexts ? &rightLines : nullptr)),
                  format);
+        // Reading up to the first line that is not blank tells what the whole text would.
+        if (withTexts) {
+            QCOMPARE(detectStructuredFormat(leftLines), detectStructuredFormat(leftText));
+            QCOMPARE(detectStructuredFormat(rightLines), detectStructuredFormat(rightText));
+        }
     }
 
     void structureEqualCheck()
