@@ -1608,7 +1608,10 @@ void TextCompareWidget::goToDiffBlock(int index)
     SyncedPlainTextEdit* active = activePane();
     updatePartnerLines(active, active->textCursor().blockNumber());
     const QPair<int, int> ordinal = diffOrdinal(m_hunks, index);
-    m_statusLabel->setText(tr("差异 #%1 / %2").arg(ordinal.first).arg(ordinal.second));
+    QString status = tr("差异 #%1 / %2").arg(ordinal.first).arg(ordinal.second);
+    if (m_isHex)
+        status += hexCapNote(m_leftHexCut, m_rightHexCut);
+    m_statusLabel->setText(status);
 }
 
 void TextCompareWidget::updatePartnerLines(SyncedPlainTextEdit* pane, int line)

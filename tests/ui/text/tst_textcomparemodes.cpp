@@ -107,6 +107,11 @@ private slots:
         page->reloadFromFiles();
         QVERIFY2(status(*page).contains("右侧文件超过 4 MiB"), qPrintable(status(*page)));
         QVERIFY(!status(*page).contains("左侧文件超过"));
+        // Going to a difference keeps the note too.
+        QTRY_VERIFY2(status(*page).startsWith("差异 #1 / "), qPrintable(status(*page)));
+        QVERIFY(status(*page).contains("右侧文件超过 4 MiB"));
+        page->nextDiff();
+        QVERIFY(status(*page).contains("右侧文件超过 4 MiB"));
         dir.put("b.bin", "short");
         page->reloadFromFiles();
         QVERIFY(!status(*page).contains("4 MiB"));
