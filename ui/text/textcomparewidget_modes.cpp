@@ -195,7 +195,9 @@ void TextCompareWidget::formatStructured(bool left, bool right)
         return;
     // The state before the formatting is the committed one, so that it is one undo step.
     commitSnapshot();
-    const StructuredFormatting done = formatStructuredTexts(m_structuredFormat, leftText(), rightText(), left, right);
+    // A side that cannot be saved (read-only or unread) is not rewritten.
+    const StructuredFormatting done = formatStructuredTexts(m_structuredFormat, leftText(), rightText(),
+                                                            left && sideEditable(true), right && sideEditable(false));
     const bool wasLoading = m_loading;
     m_loading = true;
     if (done.leftChanged)

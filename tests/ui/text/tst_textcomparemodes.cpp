@@ -9,6 +9,7 @@
 #include "tests/ui/text/textpagefixture.h"
 #include "ui/text/diffcontextpanel.h"
 #include "ui/text/diffgutter.h"
+#include "ui/text/filewritability.h"
 #include "ui/text/hexdump.h"
 
 #include <QCheckBox>
@@ -51,6 +52,8 @@ const QString kCanonicalLeft = normalizeJson(QString::fromUtf8(kLeftJson)).text;
 class TestTextCompareModes : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { setFileWritabilityProbe({}); }
+
     // ---- hex ----
 
     void hexPageShowsBothDumps()
@@ -371,6 +374,21 @@ private slots:
         QCOMPARE(dir.bytes("b.json"), (kCanonicalLeft + "\n").toUtf8());
         page->undo();
         QCOMPARE(page->rightText(), QString::fromUtf8(kRightJson));
+        QVERIFY(page->isRightModified());
+    }
+
+    // A read-only side is left as it is; the other side is formatted.
+    void formattingSkipsReadOnlySide()
+    {
+        ThemeAndLanguage zh(currentTheme(), "zh_CN");
+        FixtureFolder dir;
+        setFileWritabilityProbe([](const QString& path) { return !path.endsWith("a.json"); });
+        auto page = openPage(dir.put("a.json", kRightJson), dir.put("b.json", kRightJson));
+        QVERIFY(page->isLeftReadOnly());
+        page->formatStructured(true, true);
+        QCOMPARE(page->leftText(), QString::fromUtf8(kRightJson));
+        QVERIFY(!page->isLeftModified());
+        QCOMPARE(page->rightText(), kCanonicalLeft + "\n");
         QVERIFY(page->isRightModified());
     }
 
