@@ -149,6 +149,9 @@ QString sideNote(const QString& note, bool left)
 void appendRaw(QString& out, const QString& text)
 {
     out += QLatin1String("<pre class=\"raw\">");
+    // A parser drops one line break right after <pre>; a text that starts with one keeps it so.
+    if (text.startsWith(QLatin1Char('\n')) || text.startsWith(QLatin1Char('\r')))
+        out += QLatin1Char('\n');
     appendHtmlEscaped(out, text);
     out += QLatin1String("</pre>");
 }

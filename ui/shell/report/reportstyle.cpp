@@ -87,7 +87,7 @@ QString reportPageEnd()
 
 QString reportLegendHtml()
 {
-    static const QString legend = [] {
+    static const QString legend = []() -> QString {
         const QString gap = QLatin1String(kGapHatching);
         const QString entries[][2] = {
             {QStringLiteral("#FFCDD2"), QStringLiteral("左侧差异")},

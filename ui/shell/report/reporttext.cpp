@@ -21,14 +21,21 @@ void appendHtmlEscaped(QString& out, QStringView text)
     const QChar* plain = p;  // start of the characters not yet appended
     for (; p != end; ++p) {
         const char16_t c = p->unicode();
-        if (c != u'&' && c != u'<' && c != u'>' && c != u'"')
+        if (c > u'>' && (c < 0x7F || c > 0x9F))
+            continue;
+        if (c >= u' ' && c != u'&' && c != u'<' && c != u'>' && c != u'"' && c < 0x7F)
+            continue;
+        if (c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f')
             continue;
         out.append(plain, int(p - plain));
         switch (c) {
         case u'&': out.append(QLatin1String("&amp;")); break;
         case u'<': out.append(QLatin1String("&lt;")); break;
         case u'>': out.append(QLatin1String("&gt;")); break;
-        default: out.append(QLatin1String("&quot;")); break;
+        case u'"': out.append(QLatin1String("&quot;")); break;
+        // Control characters are not allowed in HTML text: their pictures stand in for them.
+        case 0x7F: out.append(QChar(0x2421)); break;
+        default: out.append(c < 0x20 ? QChar(0x2400 + c) : QChar(0xFFFD)); break;
         }
         plain = p + 1;
     }

@@ -132,6 +132,25 @@ void appendRow(QString& out, const TextReportSide& left, const TextReportSide& r
     out += QLatin1String("</div>");
 }
 
+// The runs held to the report's lines. The page's own line list ends with the empty line after a
+// final line feed, which the report's lines leave out; a run left with no line is dropped.
+QVector<DiffHunk> clippedRuns(const QVector<DiffHunk>& hunks, int leftLines, int rightLines)
+{
+    QVector<DiffHunk> out;
+    out.reserve(hunks.size());
+    for (const DiffHunk& h : hunks) {
+        DiffHunk c;
+        c.isChange = h.isChange;
+        c.leftStart = std::clamp(h.leftStart, 0, leftLines);
+        c.leftEnd = std::clamp(h.leftEnd, c.leftStart, leftLines);
+        c.rightStart = std::clamp(h.rightStart, 0, rightLines);
+        c.rightEnd = std::clamp(h.rightEnd, c.rightStart, rightLines);
+        if (c.leftEnd > c.leftStart || c.rightEnd > c.rightStart)
+            out.append(c);  // the rows take their text from the panes' lines
+    }
+    return out;
+}
+
 QString shownPath(const QString& path)
 {
     return path.isEmpty() ? QObject::tr("（未指定）") : path;
@@ -211,7 +230,8 @@ QString buildTextReport(const TextReportInput& input, const QDateTime& time)
 {
     const TextReportPane& lp = input.left;
     const TextReportPane& rp = input.right;
-    const QVector<DiffHunk> hunks = input.hunks.isEmpty() ? reportLineDiff(lp.lines, rp.lines) : input.hunks;
+    const QVector<DiffHunk> hunks = clippedRuns(input.hunks.isEmpty() ? reportLineDiff(lp.lines, rp.lines) : input.hunks,
+                                                lp.lines.size(), rp.lines.size());
     const TextReportSide left = textReportSide(lp, true);
     const TextReportSide right = textReportSide(rp, false);
 
@@ -219,8 +239,8 @@ QString buildTextReport(const TextReportInput& input, const QDateTime& time)
     for (const DiffHunk& h : hunks) {
         if (h.isChange) {
             ++blocks;
-            added += std::max(h.rightEnd - h.rightStart, 0);
-            deleted += std::max(h.leftEnd - h.leftStart, 0);
+            added += h.rightEnd - h.rightStart;
+            deleted += h.leftEnd - h.leftStart;
         } else {
             same += h.leftEnd - h.leftStart;
         }
@@ -231,8 +251,8 @@ QString buildTextReport(const TextReportInput& input, const QDateTime& time)
     rows.reserve((lp.lines.size() + rp.lines.size()) * 160);
     int block = 0;
     for (const DiffHunk& h : hunks) {
-        const int leftCount = std::max(h.leftEnd - h.leftStart, 0);
-        const int rightCount = std::max(h.rightEnd - h.rightStart, 0);
+        const int leftCount = h.leftEnd - h.leftStart;
+        const int rightCount = h.rightEnd - h.rightStart;
         if (!h.isChange) {
             for (int i = 0; i < leftCount; ++i)
                 appendRow(rows, left, right, h.leftStart + i, h.rightStart + i, input.showSpaces, input.showTabs);
@@ -273,7 +293,7 @@ QString buildTextReport(const TextReportInput& input, const QDateTime& time)
                 .arg(added)
                 .arg(deleted);
     if (!nav.isEmpty()) {
-        html += QLatin1String("<h2>差异块导航</h2><div class=\"card\"><ol class=\"nav\">") + nav + QLatin1String("</ol>");
+        html += QStringLiteral("<h2>差异块导航</h2><div class=\"card\"><ol class=\"nav\">") + nav + QLatin1String("</ol>");
         if (blocks > kNavigationItems)
             html += QStringLiteral("<div class=\"note\">共有 %1 处差异，导航仅列出前 200 处。</div>").arg(blocks);
         html += QLatin1String("</div>");
