@@ -106,7 +106,7 @@ void appendDiffRows(QString& out, const QVector<DiffHunk>& hunks)
 }
 
 // "12.3 KB · 2026-01-02 03:04:05", "目录", or nothing for an absent side; escaped.
-void appendSideText(QString& out, const FileEntry& entry)
+void appendSideText(QString& out, const FileEntry& entry, LocalTimeTexts& times)
 {
     if (!entry.exists())
         return;
@@ -117,10 +117,10 @@ void appendSideText(QString& out, const FileEntry& entry)
     out += formatFileSize(quint64(std::max<qint64>(entry.size, 0)));
     out += QStringLiteral(" · ");
     if (entry.lastModified > 0)
-        out += reportTimeText(QDateTime::fromMSecsSinceEpoch(entry.lastModified));
+        out += times.text(entry.lastModified);
 }
 
-void appendTreeRow(QString& out, const FolderReportRow& row)
+void appendTreeRow(QString& out, const FolderReportRow& row, LocalTimeTexts& times)
 {
     const CompareResult& node = *row.node;
     const bool dir = isDirectoryNode(node);
@@ -133,9 +133,9 @@ void appendTreeRow(QString& out, const FolderReportRow& row)
     appendHtmlEscaped(out, shown.relativePath);
     out += QLatin1String("</div></td><td class=\"st\"><span class=\"tag ") + folderReportStatusTag(node.status)
         + QLatin1String("\">") + folderReportStatusWord(node.status) + QLatin1String("</span></td><td>");
-    appendSideText(out, node.left);
+    appendSideText(out, node.left, times);
     out += QLatin1String("</td><td>");
-    appendSideText(out, node.right);
+    appendSideText(out, node.right, times);
     out += QLatin1String("</td></tr>");
 }
 
@@ -310,8 +310,9 @@ QString buildFolderReport(const QString& leftFolder, const QString& rightFolder,
         html += QStringLiteral("<h2>目录结构</h2><table class=\"grid\"><tr><th style=\"width:44%\">名称 / 相对路径</th>"
                                "<th style=\"width:90px\">状态</th><th style=\"width:20%\">左侧</th>"
                                "<th style=\"width:20%\">右侧</th></tr>");
+        LocalTimeTexts times;
         for (const FolderReportRow& row : w.rows)
-            appendTreeRow(html, row);
+            appendTreeRow(html, row, times);
         html += QLatin1String("</table>");
     }
 

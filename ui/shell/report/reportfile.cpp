@@ -60,8 +60,9 @@ bool writeReportFile(const QString& path, const QString& html, QString* error)
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok) {
-        const QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF") + html.toUtf8();
-        ok = file.write(bytes) == bytes.size();
+        const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
+        const QByteArray bytes = html.toUtf8();
+        ok = file.write(bom) == bom.size() && file.write(bytes) == bytes.size();
         ok = ok && file.commit();
     }
     if (!ok && error)

@@ -95,4 +95,68 @@ QString reportTimeText(const QDateTime& time)
     return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+namespace {
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+void appendDigits(QString& out, int value, int width)
+{
+    char buffer[12];
+    int n = 0;
+    do {
+        buffer[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int i = n; i < width; ++i)
+        out += QLatin1Char('0');
+    while (n > 0)
+        out += QLatin1Char(buffer[--n]);
+}
+
+} // namespace
+
+QString LocalTimeTexts::text(qint64 ms)
+{
+    constexpr qint64 quarter = 15 * 60 * 1000;
+    const qint64 bucket = floorDiv(ms, quarter);
+    int offset = 0;
+    const auto known = m_offsets.constFind(bucket);
+    if (known != m_offsets.cend()) {
+        offset = known.value();
+    } else {
+        offset = QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc();
+        if (!m_mixed.contains(bucket)) {
+            const int first = QDateTime::fromMSecsSinceEpoch(bucket * quarter).offsetFromUtc();
+            const int last = QDateTime::fromMSecsSinceEpoch(bucket * quarter + quarter - 1).offsetFromUtc();
+            if (first == last)
+                m_offsets.insert(bucket, first);
+            else
+                m_mixed.insert(bucket);
+        }
+    }
+    const qint64 local = floorDiv(ms, 1000) + offset;
+    const qint64 days = floorDiv(local, 86400);
+    const int seconds = int(local - days * 86400);
+    const QDate date = QDate(1970, 1, 1).addDays(days);
+    if (date.year() < 0 || date.year() > 9999)
+        return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QString out;
+    out.reserve(19);
+    appendDigits(out, date.year(), 4);
+    out += QLatin1Char('-');
+    appendDigits(out, date.month(), 2);
+    out += QLatin1Char('-');
+    appendDigits(out, date.day(), 2);
+    out += QLatin1Char(' ');
+    appendDigits(out, seconds / 3600, 2);
+    out += QLatin1Char(':');
+    appendDigits(out, seconds / 60 % 60, 2);
+    out += QLatin1Char(':');
+    appendDigits(out, seconds % 60, 2);
+    return out;
+}
+
 } // namespace vexalo

@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -33,5 +35,17 @@ QColor blendOnWhite(const QColor& color);
 
 // "yyyy-MM-dd HH:mm:ss" of a local time.
 QString reportTimeText(const QDateTime& time);
+
+// reportTimeText of many instants (ms since the epoch) in local time, each zone offset looked up
+// once per quarter of an hour: asking the system for every one costs more than all the rest of
+// a large report.
+class LocalTimeTexts {
+public:
+    QString text(qint64 msecsSinceEpoch);
+
+private:
+    QHash<qint64, int> m_offsets;  // quarter-hour -> offset from UTC in seconds; absent: look up each time
+    QSet<qint64> m_mixed;          // quarter-hours holding a change of offset
+};
 
 } // namespace vexalo

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <ctime>
 #include <sys/resource.h>
 
 using namespace vexalo;
@@ -184,6 +185,40 @@ private slots:
         QCOMPARE(note, QStringLiteral("无法读取文件"));
         QCOMPARE(readReportFileText(dir.path(), note), QString());  // a folder is no file
         QCOMPARE(note, QStringLiteral("无法读取文件"));
+    }
+
+    // Local times of many instants, in zones with daylight saving (Lord Howe moves by half an hour),
+    // read as QDateTime reads them.
+    void localTimes_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("Berlin") << QByteArray("Europe/Berlin");
+        QTest::newRow("Lord Howe") << QByteArray("Australia/Lord_Howe");
+        QTest::newRow("Kathmandu") << QByteArray("Asia/Kathmandu");
+        QTest::newRow("UTC") << QByteArray("UTC");
+    }
+    void localTimes()
+    {
+        QFETCH(QByteArray, zone);
+        const QByteArray old = qgetenv("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        LocalTimeTexts texts;
+        QStringList wrong;
+        // Every 7 minutes 13 seconds through 2025 (both changes of offset), then some far instants.
+        QVector<qint64> instants;
+        for (qint64 ms = 1735689600000; ms < 1767225600000; ms += 433000)
+            instants << ms;
+        instants << 1 << 999 << 253402300799000 << 1700000000123;  // the report shows times above 0 only
+        for (qint64 ms : instants) {
+            const QString want = QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            const QString got = texts.text(ms);
+            if (got != want && wrong.size() < 5)
+                wrong << QStringLiteral("%1: %2, not %3").arg(ms).arg(got, want);
+        }
+        qputenv("TZ", old);
+        tzset();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
     }
 
     void fileNames_data()
