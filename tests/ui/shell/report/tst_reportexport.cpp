@@ -1,5 +1,6 @@
 #include "ui/folder/foldercomparewidget.h"
 #include "ui/image/imagecomparewidget.h"
+#include "ui/shell/mainwindow.h"
 #include "ui/shell/report/reportexport.h"
 #include "ui/text/syncedplaintextedit.h"
 #include "ui/text/textcomparewidget.h"
@@ -10,6 +11,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -45,6 +48,14 @@ std::unique_ptr<TextCompareWidget> textPage(const QString& left, const QString& 
         ready.wait(5000);
     return page;
 }
+
+// The main window with what the export changes in view.
+class Window : public MainWindow {
+public:
+    using MainWindow::eventLog;
+    using MainWindow::statusLabel;
+    using MainWindow::tabWidget;
+};
 
 } // namespace
 
@@ -130,6 +141,46 @@ private slots:
         QCOMPARE(s.value("title").toString(), QStringLiteral("Vexalo 目录对比报告"));
         QCOMPARE(summaryNames(s), (QStringList{"sub/<b>.txt", "a.txt", "only.txt"}));
         QCOMPARE(s.value("rows").toArray().size(), 5);
+    }
+
+    void fromTheMainWindow()
+    {
+        ThemeAndLanguage tl(TestTheme::Light, QStringLiteral("zh_CN"));
+        QTemporaryDir dir;
+        QVERIFY(put(dir.filePath("l.txt"), "a\n") && put(dir.filePath("r.txt"), "b\n"));
+        Window window;
+        QVERIFY(showAndWait(&window, QSize(1000, 600)));
+        const QString statusBefore = window.statusLabel->text();
+        {
+            // The welcome page is current.
+            ScriptedPrompts prompts;
+            prompts.answer(title(), QStringLiteral("请先打开一个对比会话"), okButtonText());
+            window.onExportReport();
+            QCOMPARE(window.statusLabel->text(), statusBefore);
+        }
+        auto* page = new TextCompareWidget(dir.filePath("l.txt"), dir.filePath("r.txt"), nullptr, 0);
+        window.tabWidget->setCurrentIndex(window.addComparisonTab(page, QStringLiteral("l.txt")));
+        QTRY_VERIFY(!page->hunks().isEmpty());
+        const QString target = dir.filePath("from window.html");
+        {
+            ScriptedPrompts prompts;
+            prompts.answerFiles(title(), {dir.filePath("from window")});
+            window.onExportReport();
+        }
+        QVERIFY(bytesOf(target).startsWith("\xEF\xBB\xBF<!DOCTYPE html>"));
+        QCOMPARE(window.statusLabel->text(), QStringLiteral("报告已导出: ") + target);
+        QVERIFY(!window.eventLog.isEmpty());
+        QVERIFY(window.eventLog.last().endsWith(QStringLiteral("导出报告: ") + target));
+        {
+            // A failed write leaves the status line and the log alone.
+            ScriptedPrompts prompts;
+            prompts.answerFiles(title(), {dir.filePath("l.txt/x.html")});
+            prompts.answer(title(), QStringLiteral("无法写入文件："), okButtonText());
+            const int logged = window.eventLog.size();
+            window.onExportReport();
+            QCOMPARE(window.eventLog.size(), logged);
+            QCOMPARE(window.statusLabel->text(), QStringLiteral("报告已导出: ") + target);
+        }
     }
 
     void pageWithoutReport()

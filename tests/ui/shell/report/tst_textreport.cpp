@@ -90,6 +90,9 @@ class TestTextReport : public QObject {
     Q_OBJECT
 
 private slots:
+    // The report's texts are the Chinese ones here.
+    void init() { applyTestLanguage(QStringLiteral("zh_CN")); }
+
     void byLine_data()
     {
         QTest::addColumn<QVector<ReportRange>>("ranges");
