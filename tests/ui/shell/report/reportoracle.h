@@ -62,7 +62,20 @@ inline QJsonObject checkedStructure(const QString& file)
         qWarning("chromium: %s", qPrintable(dom.value(QStringLiteral("error")).toString()));
         return QJsonObject();
     }
-    for (const char* key : {"details", "summaries", "rows", "notes", "chips", "anchors", "cells", "pre", "nav", "navTargets", "legend"}) {
+    // Chromium's DOM dump writes no line break after <pre>, so a raw text's first one is lost on reading it back.
+    const auto rawTexts = [](const QJsonObject& s) {
+        QStringList texts = stringsOf(s.value(QStringLiteral("pre")));
+        for (QString& t : texts) {
+            if (t.startsWith(QLatin1Char('\n')))
+                t.remove(0, 1);
+        }
+        return texts;
+    };
+    if (rawTexts(strict) != rawTexts(dom)) {
+        qWarning("chromium reads pre otherwise");
+        return QJsonObject();
+    }
+    for (const char* key : {"details", "summaries", "rows", "notes", "chips", "anchors", "cells", "nav", "navTargets", "legend"}) {
         if (strict.value(QLatin1String(key)) != dom.value(QLatin1String(key))) {
             qWarning("chromium reads %s otherwise", key);
             return QJsonObject();

@@ -3,6 +3,7 @@
 #include "ui/shell/report/folderreport.h"
 #include "ui/shell/report/reportfile.h"
 
+#include "tests/ui/shell/report/reportfixture.h"
 #include "tests/ui/shell/report/reportoracle.h"
 
 #include <QDirIterator>
@@ -17,13 +18,6 @@ using namespace vexalo;
 using namespace vexalo::test;
 
 namespace {
-
-bool put(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 QByteArray numberedLines(int count, const QByteArray& prefix = "line ")
 {
@@ -53,12 +47,6 @@ QMap<QString, bool> listTree(const QString& root)
         out.insert(QDir(root).relativeFilePath(path), it.fileInfo().isDir());
     }
     return out;
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The counters a report over left and right should show, counted from the disk.
@@ -191,6 +179,7 @@ private slots:
         QVERIFY(put(L + "/data.bin", QByteArray("\0\1\2", 3)) && put(R + "/data.bin", QByteArray("\0\1\3", 3)));
         QVERIFY(put(L + "/large.txt", QByteArray(524289, 'x')) && put(R + "/large.txt", "small\n"));
         QVERIFY(put(L + "/empty.txt", "") && put(R + "/empty.txt", "now\n"));
+        QVERIFY(put(L + "/control.txt", "\nline of text\x01\x7f\n"));  // text by the binary test; HTML allows neither
 
         const CompareResult root = compareTrees(L, R);
         const QString html = buildFolderReport(L, R, root, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
@@ -249,6 +238,7 @@ private slots:
         const QStringList pre = stringsOf(s.value("pre"));
         QVERIFY(pre.contains(QStringLiteral("raw <left> text\n")));
         QVERIFY(pre.contains(QStringLiteral("small\n")));  // beside the right note of large.txt
+        QVERIFY2(pre.contains(QStringLiteral("\nline of text\u2401\u2421\n")), qPrintable(pre.join("|")));  // the first line break survives the parser
         const QStringList notes = stringsOf(s.value("notes"));
         QVERIFY(notes.contains(QStringLiteral("左侧：二进制文件，未展开内容；右侧：二进制文件，未展开内容")));
         QVERIFY(notes.contains(QStringLiteral("左侧：文件超过 512 KB，未展开内容；")));

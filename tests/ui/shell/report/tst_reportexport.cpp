@@ -5,7 +5,9 @@
 #include "ui/text/syncedplaintextedit.h"
 #include "ui/text/textcomparewidget.h"
 
+#include "tests/ui/shell/report/reportfixture.h"
 #include "tests/ui/shell/report/reportoracle.h"
+#include "tests/ui/text/textpagefixture.h"
 #include "tests/ui/support/guitest.h"
 #include "tests/ui/support/scriptedprompts.h"
 
@@ -24,30 +26,7 @@ using namespace vexalo::test;
 
 namespace {
 
-bool put(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArrayLiteral("<missing>");
-}
-
 const QDateTime kAt(QDate(2026, 5, 6), QTime(7, 8, 9));
-
-std::unique_ptr<TextCompareWidget> textPage(const QString& left, const QString& right)
-{
-    auto page = std::make_unique<TextCompareWidget>(left, right, nullptr, 0);
-    QSignalSpy ready(page.get(), &TextCompareWidget::modificationChanged);
-    showAndWait(page.get(), QSize(900, 500));
-    if (!ready.count())
-        ready.wait(5000);
-    return page;
-}
 
 // The main window with what the export changes in view.
 class Window : public MainWindow {
@@ -99,7 +78,7 @@ private slots:
         QFETCH(QString, written);
         QTemporaryDir dir;
         QVERIFY(put(dir.filePath("l.txt"), "a\nb\n") && put(dir.filePath("r.txt"), "a\nB\n"));
-        auto page = textPage(dir.filePath("l.txt"), dir.filePath("r.txt"));
+        auto page = openPage(dir.filePath("l.txt"), dir.filePath("r.txt"));
         QTRY_VERIFY(!page->hunks().isEmpty());
         ScriptedPrompts prompts;
         prompts.answerFiles(title(), {dir.filePath(chosen)});
@@ -200,7 +179,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(put(dir.filePath("l.txt"), "a\n"));
-        auto page = textPage(dir.filePath("l.txt"), dir.filePath("l.txt"));
+        auto page = openPage(dir.filePath("l.txt"), dir.filePath("l.txt"));
         ScriptedPrompts prompts;
         prompts.cancel(title());
         QCOMPARE(ReportExport::run(page.get(), page.get(), false, kAt), QString());
@@ -212,7 +191,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(put(dir.filePath("l.txt"), "a\n"));
-        auto page = textPage(dir.filePath("l.txt"), dir.filePath("l.txt"));
+        auto page = openPage(dir.filePath("l.txt"), dir.filePath("l.txt"));
         const QString target = dir.filePath("l.txt/report.html");
         ScriptedPrompts prompts;
         prompts.answerFiles(title(), {target});

@@ -5,7 +5,9 @@
 #include "ui/text/syncedplaintextedit.h"
 #include "ui/text/textcomparewidget.h"
 
+#include "tests/ui/shell/report/reportfixture.h"
 #include "tests/ui/shell/report/reportoracle.h"
+#include "tests/ui/text/textpagefixture.h"
 #include "tests/ui/support/guitest.h"
 
 #include <QApplication>
@@ -23,16 +25,6 @@ using namespace vexalo::test;
 Q_DECLARE_METATYPE(QVector<ReportRange>)
 
 namespace {
-
-std::unique_ptr<TextCompareWidget> openPage(const QString& left, const QString& right)
-{
-    auto page = std::make_unique<TextCompareWidget>(left, right, nullptr, 0);
-    QSignalSpy ready(page.get(), &TextCompareWidget::modificationChanged);
-    showAndWait(page.get(), QSize(1000, 560));
-    if (!ready.count())
-        ready.wait(5000);
-    return page;
-}
 
 void select(SyncedPlainTextEdit* pane, int from, int to)
 {
@@ -292,10 +284,7 @@ private slots:
         const QString lp = dir.filePath(QStringLiteral("左 <l>.txt")), rp = dir.filePath(QStringLiteral("right&.txt"));
         const QByteArray left = "title line\nfoo = 1\n\tindented foo\ncommon 变量名 text\nonly left\ntail\n";
         const QByteArray right = "title line\nfoo = 2\n\tindented foo\ncommon 变量名 text\ntail\n";
-        for (const auto& [path, bytes] : {std::pair{lp, left}, std::pair{rp, right}}) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
-        }
+        QVERIFY(put(lp, left) && put(rp, right));
         auto page = openPage(lp, rp);
         SyncedPlainTextEdit* l = page->leftPane();
         SyncedPlainTextEdit* r = page->rightPane();
@@ -374,10 +363,7 @@ private slots:
             right += "same " + QByteArray::number(i) + "\nright " + QByteArray::number(i) + "\n";
         }
         const QString lp = dir.filePath("l.txt"), rp = dir.filePath("r.txt");
-        for (const auto& [path, bytes] : {std::pair{lp, left}, std::pair{rp, right}}) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
-        }
+        QVERIFY(put(lp, left) && put(rp, right));
         auto page = openPage(lp, rp);
         QTRY_VERIFY(!page->hunks().isEmpty());
         const QString html = buildTextReportHtml(*page);
