@@ -237,6 +237,11 @@ private slots:
         QCOMPARE(byName.value(odd).value("counts").toString(), QStringLiteral("+1-1"));
         const QStringList pre = stringsOf(s.value("pre"));
         QVERIFY(pre.contains(QStringLiteral("raw <left> text\n")));
+        const int oneSided = html.indexOf(QStringLiteral("<summary>only left.txt "));
+        QVERIFY(oneSided > 0);
+        const QString section = html.mid(oneSided, html.indexOf(QStringLiteral("</details>"), oneSided) - oneSided);
+        QVERIFY(section.contains(QStringLiteral("<pre class=\"raw\">raw &lt;left&gt; text\n</pre>")));
+        QVERIFY(!section.contains(QStringLiteral("dhead")));
         QVERIFY(pre.contains(QStringLiteral("small\n")));  // beside the right note of large.txt
         QVERIFY2(pre.contains(QStringLiteral("\nline of text\u2401\u2421\n")), qPrintable(pre.join("|")));  // the first line break survives the parser
         const QStringList notes = stringsOf(s.value("notes"));

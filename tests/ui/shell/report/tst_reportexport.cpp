@@ -147,6 +147,9 @@ private slots:
             window.onExportReport();
         }
         QVERIFY(bytesOf(target).startsWith("\xEF\xBB\xBF<!DOCTYPE html>"));
+        const QJsonObject s = checkedStructure(target);
+        QVERIFY(!s.isEmpty());
+        QCOMPARE(stringsOf(s.value("anchors")), QStringList{"blk0"});
         QCOMPARE(window.statusLabel->text(), QStringLiteral("报告已导出: ") + target);
         QVERIFY(!window.eventLog.isEmpty());
         QVERIFY(window.eventLog.last().endsWith(QStringLiteral("导出报告: ") + target));
