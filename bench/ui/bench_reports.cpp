@@ -30,6 +30,12 @@ constexpr int kFolders = 100;
 constexpr int kFilesPerFolder = 1000;
 constexpr qint64 kTime = 1700000000000;
 
+// The size of a page as written (UTF-8).
+double pageMiB(const QString& html)
+{
+    return double(html.toUtf8().size()) / (1024.0 * 1024.0);
+}
+
 // uibench::writeFile into a folder made first.
 void writeInto(const QString& path, const QByteArray& bytes)
 {
@@ -98,14 +104,14 @@ const FolderInput& folderInput()
 void BM_FolderReport100k(benchmark::State& state)
 {
     const FolderInput& in = folderInput();
-    qint64 pageBytes = 0;
+    QString html;
     for (auto _ : state) {
-        const QString html = buildFolderReport(in.left, in.right, in.root);
-        pageBytes = html.toUtf8().size();
+        html.clear();  // one page at a time
+        html = buildFolderReport(in.left, in.right, in.root);
         benchmark::DoNotOptimize(html.constData());
     }
-    state.counters["page_MiB"] = double(pageBytes) / (1024.0 * 1024.0);
     uibench::reportPeakMemory(state);
+    state.counters["page_MiB"] = pageMiB(html);
 }
 BENCHMARK(BM_FolderReport100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -145,14 +151,14 @@ TextReportInput textInput()
 void BM_TextReport100k(benchmark::State& state)
 {
     const TextReportInput in = textInput();
-    qint64 pageBytes = 0;
+    QString html;
     for (auto _ : state) {
-        const QString html = buildTextReport(in);
-        pageBytes = html.toUtf8().size();
+        html.clear();  // one page at a time
+        html = buildTextReport(in);
         benchmark::DoNotOptimize(html.constData());
     }
-    state.counters["page_MiB"] = double(pageBytes) / (1024.0 * 1024.0);
     uibench::reportPeakMemory(state);
+    state.counters["page_MiB"] = pageMiB(html);
 }
 BENCHMARK(BM_TextReport100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -181,14 +187,14 @@ void BM_TextReport100kFromPage(benchmark::State& state)
     page->findEdit()->setText(QStringLiteral("needle"));
     if (page->leftPane()->findMatches().size() != 1000)
         state.SkipWithError(qPrintable(QStringLiteral("the find bar found %1 hits, not 1,000").arg(page->leftPane()->findMatches().size())));
-    qint64 pageBytes = 0;
+    QString html;
     for (auto _ : state) {
-        const QString html = buildTextReportHtml(*page);
-        pageBytes = html.toUtf8().size();
+        html.clear();  // one page at a time
+        html = buildTextReportHtml(*page);
         benchmark::DoNotOptimize(html.constData());
     }
-    state.counters["page_MiB"] = double(pageBytes) / (1024.0 * 1024.0);
     uibench::reportPeakMemory(state);
+    state.counters["page_MiB"] = pageMiB(html);
 }
 BENCHMARK(BM_TextReport100kFromPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 

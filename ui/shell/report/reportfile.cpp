@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QTextCodec>
 
+#include <algorithm>
+
 namespace vexalo {
 
 namespace {
@@ -61,8 +63,17 @@ bool writeReportFile(const QString& path, const QString& html, QString* error)
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok) {
         const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
-        const QByteArray bytes = html.toUtf8();
-        ok = file.write(bom) == bom.size() && file.write(bytes) == bytes.size();
+        ok = file.write(bom) == bom.size();
+        // Encoded a piece at a time: a large page is not held twice over.
+        constexpr int piece = 1 << 20;
+        for (int at = 0; ok && at < html.size();) {
+            int end = std::min(at + piece, html.size());
+            if (end < html.size() && html.at(end - 1).isHighSurrogate())
+                ++end;  // a pair stays in one piece
+            const QByteArray bytes = QStringView(html).mid(at, end - at).toUtf8();
+            ok = file.write(bytes) == bytes.size();
+            at = end;
+        }
         ok = ok && file.commit();
     }
     if (!ok && error)

@@ -261,6 +261,19 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"r.html"});
     }
 
+    // A page larger than one encoded piece, with a surrogate pair across the first piece's end.
+    void writeLargePage()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("big.html");
+        QString page(1 << 20, QLatin1Char('a'));
+        page[(1 << 20) - 1] = QChar(0xD83D);
+        page += QChar(0xDE00);
+        page += QStringLiteral("变量") + QString(3 << 20, QLatin1Char('z'));
+        QVERIFY(writeReportFile(path, page));
+        QCOMPARE(readBytes(path), QByteArrayLiteral("\xEF\xBB\xBF") + page.toUtf8());
+    }
+
     void failedWriteKeepsOlderFile()
     {
         QTemporaryDir dir;
