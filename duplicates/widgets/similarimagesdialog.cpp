@@ -49,9 +49,14 @@ protected:
     }
     void dropEvent(QDropEvent* event) override
     {
-        const QString folder = event->mimeData() ? droppedFolder(event->mimeData()->urls()) : QString();
+        const QMimeData* mime = event->mimeData();
+        const QString folder = mime ? droppedFolder(mime->urls()) : QString();
         if (folder.isEmpty()) {
-            QLineEdit::dropEvent(event);
+            // Links that name no local folder are not typed into the field as text.
+            if (mime && mime->hasUrls())
+                event->ignore();
+            else
+                QLineEdit::dropEvent(event);
             return;
         }
         setText(folder);
