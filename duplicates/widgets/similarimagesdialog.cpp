@@ -160,6 +160,8 @@ void SimilarImagesDialog::buildUi()
     m_hashCombo->setToolTip(tr("计算图片哈希时使用的算法"));
     m_thresholdEdit = new QLineEdit(QStringLiteral("80"), bar);
     m_thresholdEdit->setObjectName(QStringLiteral("SimilarThresholdEdit"));
+    // Two digits: the room goes to the folder field above the stretching columns.
+    m_thresholdEdit->setMaximumWidth(60);
     m_thresholdEdit->setToolTip(tr("范围：0-99%。") + QLatin1Char('\n') + tr("用途：返回大于阈值的结果。")
                                 + QLatin1Char('\n') + tr("注意：当图片数量较多时，不要使用低阈值，以免耗时太长。"));
     m_runButton = new QPushButton(tr("运行"), bar);
