@@ -1,5 +1,6 @@
 #include "platform/shellvalues.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -36,6 +37,12 @@ void clearPendingLeft()
 {
     QSettings settings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo"));
     settings.remove(pendingLeftKey);
+}
+
+void writeAppPathSetting()
+{
+    QSettings settings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo"));
+    settings.setValue(QStringLiteral("shell/appPath"), QCoreApplication::applicationFilePath());
 }
 
 } // namespace vexalo
