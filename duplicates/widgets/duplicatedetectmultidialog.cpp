@@ -97,6 +97,10 @@ void DuplicateDetectMultiDialog::buildUi()
     m_runButton->setObjectName(QStringLiteral("DupRunButton"));
     m_runButton->setFixedSize(160, 36);
     m_runButton->setToolTip(tr("开始查重，结果在右侧显示"));
+    // Return in a field starts the run, never a file chooser.
+    openButton->setAutoDefault(false);
+    saveButton->setAutoDefault(false);
+    m_runButton->setDefault(true);
     row1->addWidget(openButton);
     row1->addWidget(saveButton);
     row1->addWidget(m_runButton);

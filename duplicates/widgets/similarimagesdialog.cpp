@@ -167,6 +167,9 @@ void SimilarImagesDialog::buildUi()
     m_runButton = new QPushButton(tr("运行"), bar);
     m_runButton->setObjectName(QStringLiteral("SimilarRunButton"));
     m_runButton->setFixedSize(79, 27);
+    // Return in a field starts the scan, never the folder chooser.
+    chooseButton->setAutoDefault(false);
+    m_runButton->setDefault(true);
     grid->addWidget(new QLabel(tr("采样精度"), bar), 1, 0);
     grid->addWidget(m_precisionEdit, 1, 1);
     grid->addWidget(new QLabel(tr("采样插值模式"), bar), 1, 2);

@@ -332,6 +332,19 @@ private slots:
             QCOMPARE(imageLink()->text(), QStringLiteral("<a href=\"view\">图像查重结果(点击查看)</a>"));
     }
 
+    // Return in a field starts the run; it opens no file chooser.
+    void returnRuns()
+    {
+        FakeEngine engine;
+        shownDialog(&engine);
+        ScriptedPrompts prompts;
+        thresholdEdit()->setFocus();
+        QTest::keyClick(thresholdEdit(), Qt::Key_Return);
+        QTRY_COMPARE(engine.calls->load(), 1);
+        QTRY_VERIFY(runButton()->isEnabled());
+        QCOMPARE(prompts.records().size(), 0);
+    }
+
     // A start while a run goes on is ignored, also when the button could be clicked.
     void secondStartIgnored()
     {

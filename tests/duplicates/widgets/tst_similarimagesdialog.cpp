@@ -317,6 +317,22 @@ private slots:
         QCOMPARE(scan.last->folder, QFileInfo(dir.path(QString())).absoluteFilePath());
     }
 
+    // Return in a field starts the scan; it opens no folder chooser.
+    void returnScans()
+    {
+        FixtureFolder dir;
+        dir.put(QStringLiteral("a.png"), "x");
+        FakeScan scan;
+        shownDialog(&scan);
+        folderEdit()->setText(dir.path(QString()));
+        ScriptedPrompts prompts;
+        precisionEdit()->setFocus();
+        QTest::keyClick(precisionEdit(), Qt::Key_Return);
+        QTRY_COMPARE(scan.calls->load(), 1);
+        QTRY_VERIFY(runButton()->isEnabled());
+        QCOMPARE(prompts.records().size(), 0);
+    }
+
     void secondStartIgnored()
     {
         FixtureFolder dir;
