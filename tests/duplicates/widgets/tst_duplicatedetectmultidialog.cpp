@@ -669,6 +669,7 @@ private slots:
         const QString right = dir.put(QStringLiteral("右/第一章改.txt"),
                                       "大家都会写的一句开场白。\n这一句在两边都出现过了！\n完全不一样的内容呀。\n");
         shownDialog();
+        saveScreenshot(m_dialog.get(), QStringLiteral("idle"));
         panel("DupExclusionsPanel")->setPaths({exclusion});
         panel("DupLeftPanel")->setPaths({left, fixtureImage("plasma7.png"), fixtureImage("gradient.png")});
         panel("DupRightPanel")->setPaths({right, fixtureImage("plasma7_copy.png"), fixtureImage("plasma7_q70.jpg")});
