@@ -3,6 +3,7 @@
 #include "platform/phaselog.h"
 #include "platform/shellvalues.h"
 #include "ui/shell/comparisonpages.h"
+#include "ui/shell/firstpaintlog.h"
 #include "ui/shell/windowgeometry.h"
 #include "ui/shell/welcomewidget.h"
 #include "ui/text/syncedplaintextedit.h"  // textcomparewidget.h reads its panes inline
@@ -86,6 +87,7 @@ MainWindow::MainWindow(QWidget* parent)
     reloadRecentSessions();
     applySettingsToTabs();
     appendEventLog(tr("Vexalo %1 已启动").arg(QStringLiteral("1.0")));
+    logFirstPaint(this);
 }
 
 MainWindow::~MainWindow() = default;

@@ -14,7 +14,6 @@
 using namespace vexalo;
 using namespace vexalo::test;
 
-// Runs with VX_DEBUG set: the phase log is on for this whole process.
 class TestMainWindowDrops : public QObject {
     Q_OBJECT
 
@@ -48,6 +47,9 @@ class TestMainWindowDrops : public QObject {
     }
 
 private slots:
+    // The phase log is switched on for this whole process (the switch is read at its first use).
+    void initTestCase() { qputenv("VX_DEBUG", "1"); }
+
     void init()
     {
         clearSettings();
@@ -101,6 +103,7 @@ private slots:
     // A second .docx onto a half-open .docx tab: a new document comparison takes the tab's place.
     void documentWaitsForADocument()
     {
+        const ThemeAndLanguage zh(TestTheme::Light, QStringLiteral("zh_CN"));
         const QString other = put(QStringLiteral("other.txt"));
         window->openTextCompare(other, put(QStringLiteral("other2.txt")));
         const QString l = put(QStringLiteral("l.docx"), QByteArray("PK\3\4", 4));
