@@ -2161,6 +2161,62 @@ When on, a normalised read-only view is shown; switching off restores the origin
         <source>已全部替换 %1 处</source>
         <translation>Replaced all %1 occurrences</translation>
     </message>
+    <message>
+        <source>
+
+提示：扫描版 PDF 需要 OCR；旧版 .doc 请另存为 .docx。</source>
+        <translation>
+
+Note: scanned PDFs require OCR; save old .doc files as .docx.</translation>
+    </message>
+    <message>
+        <source>  |  两侧文件都超过 4 MiB，只比较了各自的前 4 MiB</source>
+        <translation>  |  Both files exceed 4 MiB; only the first 4 MiB of each were compared</translation>
+    </message>
+    <message>
+        <source>  |  右侧文件超过 4 MiB，只比较了前 4 MiB</source>
+        <translation>  |  The right file exceeds 4 MiB; only its first 4 MiB were compared</translation>
+    </message>
+    <message>
+        <source>  |  左侧文件超过 4 MiB，只比较了前 4 MiB</source>
+        <translation>  |  The left file exceeds 4 MiB; only its first 4 MiB were compared</translation>
+    </message>
+    <message>
+        <source>%1 解析失败，无法进行结构化比较：
+
+%2</source>
+        <translation>%1 could not be parsed; structured comparison is not possible:
+
+%2</translation>
+    </message>
+    <message>
+        <source>Word 比较</source>
+        <translation>Word comparison</translation>
+    </message>
+    <message>
+        <source>按结构比较 %1：键/属性排序、忽略缩进与注释、忽略键顺序。
+开启后显示规范化的只读视图，关闭即恢复原始内容。</source>
+        <translation>Compare %1 by structure: keys and attributes sorted, indentation and comments ignored, key order ignored.
+Shows a read-only canonical view; switching off restores the original content.</translation>
+    </message>
+    <message>
+        <source>结构化比较（%1）</source>
+        <translation>Structured compare (%1)</translation>
+    </message>
+    <message>
+        <source>结构化比较（%1，只读）：差异块 %2  |  左 %3 行 / 右 %4 行</source>
+        <translation>Structured compare (%1, read-only): difference blocks %2  |  Left %3 lines / Right %4 lines</translation>
+    </message>
+    <message>
+        <source>（无法从文档提取文本）
+%1</source>
+        <translation>(cannot extract text from the document)
+%1</translation>
+    </message>
+    <message>
+        <source>（空文件）</source>
+        <translation>(empty file)</translation>
+    </message>
 </context>
 <context>
     <name>vexalo::FolderSyncWidget</name>
@@ -2397,6 +2453,125 @@ The list will be scanned again.</translation>
     <message>
         <source>日志文件 (*.log);;所有文件 (*)</source>
         <translation>Log files (*.log);;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::DiffViewWidget</name>
+    <message>
+        <source>无法打开文件：%1</source>
+        <translation>Cannot open the file: %1</translation>
+    </message>
+    <message>
+        <source>该文件不包含可识别的 unified diff 内容。</source>
+        <translation>The file contains no recognisable unified diff content.</translation>
+    </message>
+    <message>
+        <source>◀ 上一处</source>
+        <translation>◀ Previous</translation>
+    </message>
+    <message>
+        <source>上一处差异 (Ctrl+P)</source>
+        <translation>Previous difference (Ctrl+P)</translation>
+    </message>
+    <message>
+        <source>下一处 ▶</source>
+        <translation>Next ▶</translation>
+    </message>
+    <message>
+        <source>下一处差异 (Ctrl+N)</source>
+        <translation>Next difference (Ctrl+N)</translation>
+    </message>
+    <message>
+        <source>采用历史版本</source>
+        <translation>Take history</translation>
+    </message>
+    <message>
+        <source>把当前差异块替换为历史版本内容</source>
+        <translation>Replace the current block with the history version</translation>
+    </message>
+    <message>
+        <source>拷贝到左侧</source>
+        <translation>Copy to left</translation>
+    </message>
+    <message>
+        <source>把当前差异块（工作副本）复制到左侧历史版本，仅本视图显示</source>
+        <translation>Copy the current block (working copy) into the history version on the left; shown in this view only</translation>
+    </message>
+    <message>
+        <source>全部采用</source>
+        <translation>Take all</translation>
+    </message>
+    <message>
+        <source>全部采用历史版本</source>
+        <translation>Take the history version everywhere</translation>
+    </message>
+    <message>
+        <source>保存工作副本</source>
+        <translation>Save working copy</translation>
+    </message>
+    <message>
+        <source>无法解析补丁：%1</source>
+        <translation>Cannot parse the patch: %1</translation>
+    </message>
+    <message>
+        <source>补丁文件：%1    共 %2 个文件</source>
+        <translation>Patch file: %1    %2 files</translation>
+    </message>
+    <message>
+        <source>%1    [%2]    新增 %3 行，删除 %4 行</source>
+        <translation>%1    [%2]    lines added: %3, removed: %4</translation>
+    </message>
+    <message>
+        <source>已显示统一 diff 文本</source>
+        <translation>The unified diff text is shown</translation>
+    </message>
+    <message>
+        <source>（此文件没有可显示的文本差异，可能是二进制文件或仅属性/模式变化）</source>
+        <translation>(This file has no text difference to show; it may be binary or change only attributes or mode)</translation>
+    </message>
+    <message>
+        <source>，已显示统一 diff 文本</source>
+        <translation>; the unified diff text is shown</translation>
+    </message>
+    <message>
+        <source>缺少 /patchpath，无法定位工作副本文件，已显示统一 diff 文本</source>
+        <translation>/patchpath is missing, so the working-copy file cannot be located; the unified diff text is shown</translation>
+    </message>
+    <message>
+        <source>无法打开工作副本文件：%1</source>
+        <translation>Cannot open the working-copy file: %1</translation>
+    </message>
+    <message>
+        <source>路径指向工作副本文件夹之外：%1</source>
+        <translation>The path leads outside the working-copy folder: %1</translation>
+    </message>
+    <message>
+        <source>%1（文件已删除，可采用历史版本并保存来恢复）</source>
+        <translation>%1 (deleted; take the history version and save to restore it)</translation>
+    </message>
+    <message>
+        <source>%1（新增文件）</source>
+        <translation>%1 (new file)</translation>
+    </message>
+    <message>
+        <source>文件是二进制，无法并列比较</source>
+        <translation>The file is binary and cannot be compared side by side</translation>
+    </message>
+    <message>
+        <source>工作副本与补丁的两侧都不能逐行对上，无法重建历史版本</source>
+        <translation>The working copy matches neither side of the patch line for line; the history version cannot be rebuilt</translation>
+    </message>
+    <message>
+        <source>%1    历史版本 %2 行 ↔ 工作副本 %3 行</source>
+        <translation>%1    history %2 lines ↔ working copy %3 lines</translation>
+    </message>
+    <message>
+        <source>无法写入历史版本文件</source>
+        <translation>Cannot write the history version file</translation>
+    </message>
+    <message>
+        <source>文件超过 256 MiB，无法并列比较</source>
+        <translation>The file is larger than 256 MiB and cannot be compared side by side</translation>
     </message>
 </context>
 </TS>

@@ -232,8 +232,6 @@ void MainWindow::openDiffView(const QString& diffPath, const QString& patchpath)
         }
     }
     QWidget* page = createPatchViewer(diffPath, patchpath, this);
-    if (!page)
-        return;
     tabWidget->setCurrentIndex(addComparisonTab(page, QStringLiteral("diff: ") + fileName(diffPath)));
     statusLabel->setText(tr("补丁文件：%1").arg(diffPath));
     appendEventLog(tr("打开补丁文件: %1").arg(diffPath));

@@ -175,8 +175,6 @@ private slots:
     {
         const QString patch = put(QStringLiteral("change.diff"), "--- a/x\n+++ b/x\n@@ -1 +1 @@\n-a\n+b\n");
         window->openPaths(patch, QString());
-        if (!createPatchViewer(patch, QString(), nullptr))
-            QSKIP("the patch viewer is not part of this build yet");
         QCOMPARE(int(pageKind(window->current())), int(PageKind::Patch));
         QCOMPARE(window->tabText(1), QStringLiteral("diff: change.diff"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Vexalo - diff: change.diff"));
