@@ -173,6 +173,7 @@ private slots:
 
     void patchFileAloneOpensTheViewer()
     {
+        const ThemeAndLanguage zh(TestTheme::Light, QStringLiteral("zh_CN"));
         const QString patch = put(QStringLiteral("change.diff"), "--- a/x\n+++ b/x\n@@ -1 +1 @@\n-a\n+b\n");
         window->openPaths(patch, QString());
         QCOMPARE(int(pageKind(window->current())), int(PageKind::Patch));
@@ -182,6 +183,14 @@ private slots:
         window->openDiffView(files.path(QStringLiteral("./change.diff")), QStringLiteral("/somewhere/else"));
         QCOMPARE(window->count(), 2);
         QCOMPARE(window->tabs()->currentIndex(), 1);
+        QCOMPARE(window->status(), QStringLiteral("补丁文件：%1").arg(patch));
+        QCOMPARE(window->lastLog(), QStringLiteral("打开补丁文件: %1").arg(patch));
+
+        // Another letter case is another file on Linux.
+        const QString other = put(QStringLiteral("Change.diff"), "--- a/y\n+++ b/y\n@@ -1 +1 @@\n-c\n+d\n");
+        window->openDiffView(other, QString());
+        QCOMPARE(window->count(), 3);
+        QCOMPARE(window->tabText(2), QStringLiteral("diff: Change.diff"));
     }
 
     // The question names the binary file (the left one when both are); its answers.
