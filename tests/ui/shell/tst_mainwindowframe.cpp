@@ -211,27 +211,34 @@ private slots:
         TestWindow window;
         QVERIFY(showAndWait(&window));
         window.appendEventLog(QStringLiteral("打开 %1"));
-        const QString target = files.path(QStringLiteral("event.log"));
-        ScriptedPrompts prompts;
-        prompts.answerFiles(QStringLiteral("保存日志"), {target});
         QString shown;
         onNextModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<EventLogDialog*>(modal);
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("事件日志"));
             QCOMPARE(dialog->size(), QSize(640, 460));
+            QVERIFY(dialog->view()->isReadOnly());
             shown = dialog->view()->toPlainText();
             saveScreenshot(dialog, QStringLiteral("eventlog"));
-            dialog->saveToFile();
             dialog->clearLog();
+            QVERIFY(dialog->view()->toPlainText().isEmpty());
             dialog->reject();
         });
         window.onShowLog();
         QCOMPARE(shown.split('\n').size(), 2);
+        QVERIFY(shown.startsWith(QStringLiteral("[")));
         QVERIFY(shown.endsWith(QStringLiteral("] 打开 %1")));
-        QCOMPARE(files.bytes(QStringLiteral("event.log")), shown.toUtf8().replace("\n", "\r\n"));
         QVERIFY(window.eventLog.isEmpty());
+
+        window.appendEventLog(QStringLiteral("第一行"));
+        window.appendEventLog(QStringLiteral("second"));
+        EventLogDialog dialog(&window.eventLog, &window);
+        const QString target = files.path(QStringLiteral("event.log"));
+        ScriptedPrompts prompts;
+        prompts.answerFiles(QStringLiteral("保存日志"), {target});
+        dialog.saveToFile();
         QCOMPARE(prompts.records().first().filter, QStringLiteral("日志文件 (*.log);;所有文件 (*)"));
+        QCOMPARE(files.bytes(QStringLiteral("event.log")), window.eventLog.join(QStringLiteral("\r\n")).toUtf8());
     }
 
     void helpAndSite()
