@@ -159,6 +159,70 @@ Please install Microsoft Word or WPS Office.</translation>
         <source>文件不存在：%1</source>
         <translation>文件不存在：%1</translation>
     </message>
+    <message>
+        <source>无法读取文件</source>
+        <translation>Cannot read file</translation>
+    </message>
+    <message>
+        <source>文件超过 512 KB，未展开内容</source>
+        <translation>File exceeds 512 KB; content not expanded</translation>
+    </message>
+    <message>
+        <source>二进制文件，未展开内容</source>
+        <translation>Binary file; content not expanded</translation>
+    </message>
+    <message>
+        <source>目录</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>相同</source>
+        <translation>Same</translation>
+    </message>
+    <message>
+        <source>属性相同</source>
+        <translation>Metadata same</translation>
+    </message>
+    <message>
+        <source>相似</source>
+        <translation>Similar</translation>
+    </message>
+    <message>
+        <source>不同</source>
+        <translation>Different</translation>
+    </message>
+    <message>
+        <source>仅左侧</source>
+        <translation>Left only</translation>
+    </message>
+    <message>
+        <source>仅右侧</source>
+        <translation>Right only</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>已过滤</source>
+        <translation>Filtered</translation>
+    </message>
+    <message>
+        <source>未比较</source>
+        <translation>Not compared</translation>
+    </message>
+    <message>
+        <source>左侧：%1；</source>
+        <translation>Left: %1;</translation>
+    </message>
+    <message>
+        <source>右侧：%1</source>
+        <translation>Right: %1</translation>
+    </message>
+    <message>
+        <source>（未指定）</source>
+        <translation>(not specified)</translation>
+    </message>
 </context>
 <context>
     <name>vexalo::MainWindow</name>
@@ -407,6 +471,14 @@ Right: %2</translation>
     <message>
         <source>十六进制: %1</source>
         <translation>Hex: %1</translation>
+    </message>
+    <message>
+        <source>报告已导出: %1</source>
+        <translation>Report exported: %1</translation>
+    </message>
+    <message>
+        <source>导出报告: %1</source>
+        <translation>Export report: %1</translation>
     </message>
 </context>
 <context>
@@ -2572,6 +2644,31 @@ The list will be scanned again.</translation>
     <message>
         <source>文件超过 256 MiB，无法并列比较</source>
         <translation>The file is larger than 256 MiB and cannot be compared side by side</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::ReportExport</name>
+    <message>
+        <source>导出报告</source>
+        <translation>Export report</translation>
+    </message>
+    <message>
+        <source>请先打开一个对比会话</source>
+        <translation>Please open a comparison session first</translation>
+    </message>
+    <message>
+        <source>HTML 报告 (*.html)</source>
+        <translation>HTML report (*.html)</translation>
+    </message>
+    <message>
+        <source>当前页面不支持导出报告。</source>
+        <translation>The current page does not support exporting a report.</translation>
+    </message>
+    <message>
+        <source>无法写入文件：
+%1</source>
+        <translation>Cannot write file:
+%1</translation>
     </message>
 </context>
 </TS>
