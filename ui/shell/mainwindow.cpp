@@ -144,8 +144,10 @@ void MainWindow::setupTabs()
 void MainWindow::setupStatusBar()
 {
     statusLabel = new QLabel(tr("就绪 — 拖拽文件/文件夹到窗口开始对比"), this);
+    statusLabel->setContentsMargins(6, 0, 6, 0);
     statusBar()->addWidget(statusLabel, 1);
     auto* version = new QLabel(QStringLiteral("v%1").arg(QCoreApplication::applicationVersion()), this);
+    version->setContentsMargins(6, 0, 6, 0);
     statusBar()->addPermanentWidget(version, 0);
 }
 

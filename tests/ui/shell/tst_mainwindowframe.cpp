@@ -219,7 +219,6 @@ private slots:
             QCOMPARE(dialog->size(), QSize(640, 460));
             QVERIFY(dialog->view()->isReadOnly());
             shown = dialog->view()->toPlainText();
-            saveScreenshot(dialog, QStringLiteral("eventlog"));
             dialog->clearLog();
             QVERIFY(dialog->view()->toPlainText().isEmpty());
             dialog->reject();
@@ -322,6 +321,15 @@ private slots:
         saveScreenshot(&window, QStringLiteral("tabs"));
         window.tabs()->setCurrentIndex(3);
         saveScreenshot(&window, QStringLiteral("halfopen"));
+
+        bool logShown = false;
+        onNextModal([&](QWidget* modal) {
+            logShown = true;
+            saveScreenshot(modal, QStringLiteral("eventlog"));
+            modal->close();
+        });
+        window.onShowLog();
+        QVERIFY(logShown);
 
         bool aboutShown = false;
         onNextModal([&](QWidget* modal) {
