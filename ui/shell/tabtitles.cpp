@@ -27,8 +27,9 @@ QString folderTabTitle(const QString& left, const QString& right)
 
 QString textTabTitleFor(const TextTabTitleParts& parts)
 {
-    QString left = parts.leftPath.isEmpty() ? QCoreApplication::translate("vexalo::MainWindow", "（未指定）") : fileName(parts.leftPath);
-    QString right = parts.rightPath.isEmpty() ? QCoreApplication::translate("vexalo::MainWindow", "（未指定）") : fileName(parts.rightPath);
+    const QString unset = QCoreApplication::translate("vexalo::MainWindow", "（未指定）");
+    QString left = parts.leftPath.isEmpty() ? unset : fileName(parts.leftPath);
+    QString right = parts.rightPath.isEmpty() ? unset : fileName(parts.rightPath);
     if (parts.leftModified)
         left += QStringLiteral(" *");
     if (parts.rightModified)
@@ -52,7 +53,9 @@ QString windowTitleFor(const QString& first, const QString& second)
     QString core;
     if (!first.isEmpty())
         core = second.isEmpty() ? first : QStringLiteral("%1 ↔ %2").arg(first, second);
-    return core.isEmpty() ? QCoreApplication::translate("vexalo::MainWindow", "Vexalo") : QCoreApplication::translate("vexalo::MainWindow", "Vexalo - %1").arg(core);
+    if (core.isEmpty())
+        return QCoreApplication::translate("vexalo::MainWindow", "Vexalo");
+    return QCoreApplication::translate("vexalo::MainWindow", "Vexalo - %1").arg(core);
 }
 
 } // namespace vexalo
