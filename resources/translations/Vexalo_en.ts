@@ -346,6 +346,220 @@ Please install Microsoft Word or WPS Office.</translation>
         <source>导出报告: %1</source>
         <translation>Export report: %1</translation>
     </message>
+    <message>
+        <source>Vexalo - %1</source>
+        <translation>Vexalo - %1</translation>
+    </message>
+    <message>
+        <source>在线文档</source>
+        <translation>Online documentation</translation>
+    </message>
+    <message>
+        <source>未找到帮助文档。
+请确认程序目录下存在 help/index.html。</source>
+        <translation>The help page was not found.
+Please make sure help/index.html exists in the program folder.</translation>
+    </message>
+    <message>
+        <source>关于 Vexalo</source>
+        <translation>About Vexalo</translation>
+    </message>
+    <message>
+        <source>跨平台文件/文件夹对比工具</source>
+        <translation>Cross-platform file/folder comparison tool</translation>
+    </message>
+    <message>
+        <source>支持平台：Windows x64 / Linux x86_64 / Linux arm64</source>
+        <translation>Platforms: Windows x64 / Linux x86_64 / Linux arm64</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message>
+        <source>当前已是最新版本 v1.0
+
+后续版本将支持更丰富的比较引擎（Hex / Table / Picture）。</source>
+        <translation>This is already the latest version v1.0
+
+Future versions will support more comparison engines (Hex / Table / Picture).</translation>
+    </message>
+    <message>
+        <source>已用 Word/WPS 打开比较：%1 ↔ %2</source>
+        <translation>Opened with Word/WPS: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>Word/WPS 比较: %1 ↔ %2</source>
+        <translation>Word/WPS comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>Word/WPS 比较</source>
+        <translation>Word/WPS comparison</translation>
+    </message>
+    <message>
+        <source>%1
+
+将改用提取文本比较。</source>
+        <translation>%1
+
+Extracted-text comparison will be used instead.</translation>
+    </message>
+    <message>
+        <source>二进制文件</source>
+        <translation>Binary file</translation>
+    </message>
+    <message>
+        <source>检测到二进制文件：
+%1
+
+请选择比较方式：</source>
+        <translation>Binary file detected:
+%1
+
+Choose a comparison method:</translation>
+    </message>
+    <message>
+        <source>十六进制比较</source>
+        <translation>Hexadecimal comparison</translation>
+    </message>
+    <message>
+        <source>纯文本比较</source>
+        <translation>Plain text comparison</translation>
+    </message>
+    <message>
+        <source>打开文本对比: %1 ↔ %2</source>
+        <translation>Open text comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>文件夹对比：%1 ↔ %2（点击「开始比较」开始）</source>
+        <translation>Folder comparison: %1 ↔ %2 (click "Start comparison" to begin)</translation>
+    </message>
+    <message>
+        <source>打开文件夹对比: %1 ↔ %2</source>
+        <translation>Open folder comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>图像: %1 ↔ %2</source>
+        <translation>Image: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>图像比较：%1 ↔ %2</source>
+        <translation>Image comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>打开图像比较: %1 ↔ %2</source>
+        <translation>Open image comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>表格: %1 ↔ %2</source>
+        <translation>Table: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>表格比较：%1 ↔ %2</source>
+        <translation>Table comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>打开表格比较: %1 ↔ %2</source>
+        <translation>Open table comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>同步: %1 ↔ %2</source>
+        <translation>Sync: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>文件夹同步：%1 ↔ %2</source>
+        <translation>Folder sync: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>文件夹同步: %1 ↔ %2</source>
+        <translation>Folder sync: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>图片合并</source>
+        <translation>Image merge</translation>
+    </message>
+    <message>
+        <source>当前版本尚不支持图片三方合并，已打开 base ↔ mine 的图片比较。</source>
+        <translation>Three-way merging of images is not supported yet; the base ↔ mine image comparison was opened instead.</translation>
+    </message>
+    <message>
+        <source>合并: %1 - %2</source>
+        <translation>Merge: %1 - %2</translation>
+    </message>
+    <message>
+        <source>补丁文件：%1</source>
+        <translation>Patch file: %1</translation>
+    </message>
+    <message>
+        <source>打开补丁文件: %1</source>
+        <translation>Open patch file: %1</translation>
+    </message>
+    <message>
+        <source>关闭此会话</source>
+        <translation>Close this session</translation>
+    </message>
+    <message>
+        <source>目录</source>
+        <translation>folder</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>类型不匹配</source>
+        <translation>Type mismatch</translation>
+    </message>
+    <message>
+        <source>pending tab 是 %1 对比，但你拖入了 %2</source>
+        <translation>The pending tab is a %1 comparison, but you dropped a %2</translation>
+    </message>
+    <message>
+        <source>目录只能与目录比较，文件只能与文件比较。
+
+左侧：%1
+右侧：%2</source>
+        <translation>Folders can only be compared with folders, and files with files.
+
+Left: %1
+Right: %2</translation>
+    </message>
+    <message>
+        <source>已拖入 %1，等待拖入右侧 %2 ...</source>
+        <translation>Dropped %1; waiting for the right %2 ...</translation>
+    </message>
+    <message>
+        <source>half-open pending: %1</source>
+        <translation>half-open pending: %1</translation>
+    </message>
+    <message>
+        <source>补齐右侧: %1</source>
+        <translation>Filled right side: %1</translation>
+    </message>
+    <message>
+        <source>对比已开始</source>
+        <translation>Comparison started</translation>
+    </message>
+    <message>
+        <source>pending tab 已关闭</source>
+        <translation>Pending tab closed</translation>
+    </message>
+    <message>
+        <source>关闭会话 Tab #%1</source>
+        <translation>Close session tab #%1</translation>
+    </message>
+    <message>
+        <source>（未指定）</source>
+        <translation>(not specified)</translation>
+    </message>
+    <message>
+        <source>文档: %1</source>
+        <translation>Document: %1</translation>
+    </message>
+    <message>
+        <source>十六进制: %1</source>
+        <translation>Hex: %1</translation>
+    </message>
 </context>
 <context>
     <name>vexalo::SyncedPlainTextEdit</name>
@@ -2944,6 +3158,29 @@ Path does not exist: %1</translation>
     <message>
         <source>正在检测…</source>
         <translation>正在检测…</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::EventLogDialog</name>
+    <message>
+        <source>事件日志</source>
+        <translation>Event log</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>保存到文件...</source>
+        <translation>Save to file...</translation>
+    </message>
+    <message>
+        <source>保存日志</source>
+        <translation>Save log</translation>
+    </message>
+    <message>
+        <source>日志文件 (*.log);;所有文件 (*)</source>
+        <translation>Log files (*.log);;All files (*)</translation>
     </message>
 </context>
 </TS>

@@ -47,14 +47,8 @@ void MainWindow::reloadRecentSessions()
 
 void MainWindow::reopenRecentSession(const QString& left, const QString& right, const QString& type, bool forceNew)
 {
-    if (!forceNew) {
-        const int index = findOpenTab(left, right);
-        if (index >= 0) {
-            tabWidget->setCurrentIndex(index);
-            statusLabel->setText(tr("已切换到已打开的比较：%1 ↔ %2").arg(left, right));
-            return;
-        }
-    }
+    if (!forceNew && switchToOpenTab(left, right))
+        return;
     const QString missing = firstMissingPath(left, right);
     if (!missing.isEmpty()) {
         reportMissingSessionPath(statusLabel, missing);

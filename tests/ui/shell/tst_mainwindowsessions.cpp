@@ -7,6 +7,7 @@
 #include "ui/folder/foldercomparewidget.h"
 #include "ui/image/imagecomparewidget.h"
 #include "ui/shell/mainwindow.h"
+#include "ui/shell/officelayer.h"
 #include "ui/shell/recentsessions.h"
 #include "ui/shell/sessionmanagerdialog.h"
 #include "ui/shell/welcomewidget.h"
@@ -460,6 +461,141 @@ private slots:
         QCOMPARE(lines.at(3), QStringLiteral("# 右侧: %1").arg(m_folderB).toUtf8());
         QCOMPARE(lines.at(4), QByteArray());
         QVERIFY(w->loggedLast(QStringLiteral("快照已保存: %1").arg(target)));
+    }
+
+    // With the window's own openers and tab-close path.
+
+    void openersRecordAndReopenSwitches()
+    {
+        auto w = window();
+        w->openFolderCompare(m_folderB, m_folderA);
+        w->openTextCompare(m_textA, m_textB);
+        QCOMPARE(w->recentLefts(), (QStringList{m_textA, m_folderB}));
+        QCOMPARE(w->recentList()->item(0)->data(WelcomeWidget::TypeRole).toString(), QStringLiteral("text"));
+        QCOMPARE(w->recentList()->item(1)->data(WelcomeWidget::TypeRole).toString(), QStringLiteral("folder"));
+        w->tabs()->setCurrentIndex(0);
+        w->reopenRecentSession(m_folderB, m_folderA, QStringLiteral("folder"), false);
+        QCOMPARE(w->tabs()->count(), 3);
+        QCOMPARE(w->tabs()->currentIndex(), 1);
+        QCOMPARE(w->status(), mtr("已切换到已打开的比较：%1 ↔ %2").arg(m_folderB, m_folderA));
+        // The lookup ignores the kind: the text pair is shown even when asked for as a table.
+        w->reopenRecentSession(m_textA, m_textB, QStringLiteral("table"), false);
+        QCOMPARE(w->tabs()->currentIndex(), 2);
+        w->reopenRecentSession(m_textA, m_textB, QStringLiteral("text"), true);
+        QCOMPARE(w->tabs()->count(), 4);
+        QVERIFY(qobject_cast<TextCompareWidget*>(w->current()));
+    }
+
+    void reopenComparesPathsByCase()
+    {
+        const QString upper = m_dir.filePath(QStringLiteral("CASE"));
+        const QString lower = m_dir.filePath(QStringLiteral("case"));
+        QVERIFY(QDir().mkpath(upper));
+        QVERIFY(QDir().mkpath(lower));
+        auto w = window();
+        w->openFolderCompare(lower, m_folderB);
+        QCOMPARE(w->tabs()->count(), 2);
+        // "CASE" and "case" are two folders: the other one gets a tab of its own.
+        w->reopenRecentSession(upper, m_folderB, QStringLiteral("folder"), false);
+        QCOMPARE(w->tabs()->count(), 3);
+        QCOMPARE(qobject_cast<FolderCompareWidget*>(w->current())->leftPath, upper);
+        // The same folder written another way is the open tab.
+        w->reopenRecentSession(lower + QStringLiteral("/./"), m_folderB, QStringLiteral("folder"), false);
+        QCOMPARE(w->tabs()->count(), 3);
+        QCOMPARE(w->tabs()->currentIndex(), 1);
+    }
+
+    void managerAsksAboutAModifiedTab()
+    {
+        ThemeAndLanguage look(currentTheme(), QStringLiteral("zh_CN"));
+        auto w = window();
+        w->openFolderCompare(m_folderA, m_folderB);
+        w->openTextCompare(m_textA, m_textB);
+        w->openImageCompare(m_imageA, m_imageB);
+        auto* text = qobject_cast<TextCompareWidget*>(w->tabs()->widget(2));
+        QVERIFY(text);
+        // Edited once the page has read its files.
+        QTRY_VERIFY(text->leftPane()->toPlainText().startsWith(QStringLiteral("one")));
+        text->leftPane()->moveCursor(QTextCursor::End);
+        text->leftPane()->insertPlainText(QStringLiteral("edit\n"));
+        QTRY_VERIFY(text->isLeftModified());
+        SessionManagerDialog dialog(w->tabs(), [&w](int index) { w->onTabCloseRequested(index); }, w.get());
+        showAndWait(&dialog);
+        QPushButton* closeAll = nullptr;
+        for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+            if (b->text() == QStringLiteral("关闭全部（除欢迎页）"))
+                closeAll = b;
+        }
+        QVERIFY(closeAll);
+        {
+            ScriptedPrompts prompts;
+            prompts.answer(QStringLiteral("保存修改"), QStringLiteral("以下文件已被修改"), QStringLiteral("取消"));
+            QTest::mouseClick(closeAll, Qt::LeftButton);
+        }
+        // The image tab went, the modified text tab stayed, and the folder tab was not reached.
+        QCOMPARE(w->tabs()->count(), 3);
+        QCOMPARE(w->tabs()->widget(2), text);
+        QVERIFY(qobject_cast<FolderCompareWidget*>(w->tabs()->widget(1)));
+        QCOMPARE(dialog.findChild<QListWidget*>()->count(), 2);
+        {
+            ScriptedPrompts prompts;
+            prompts.answer(QStringLiteral("保存修改"), QStringLiteral("以下文件已被修改"), QStringLiteral("不保存"));
+            QTest::mouseClick(closeAll, Qt::LeftButton);
+        }
+        QCOMPARE(w->tabs()->count(), 1);
+        QCOMPARE(dialog.findChild<QListWidget*>()->count(), 0);
+        QCOMPARE(fileBytes(m_textA), QByteArray("one\ntwo\n"));
+    }
+
+    void wordPairHandedToOfficeRecordsOneTextSession()
+    {
+        struct FakeOffice : OfficeLayer {
+            QStringList compared;
+            bool isAvailable() override { return true; }
+            bool compare(const QString& left, const QString& right, QString*) override
+            {
+                compared << left + QLatin1Char('|') + right;
+                return true;
+            }
+        } office;
+        OfficeLayer* previous = OfficeLayer::install(&office);
+        QSettings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo")).setValue(QStringLiteral("doc/compareMode"), 1);
+        const QString left = put(QStringLiteral("a.docx"), "PK");
+        const QString right = put(QStringLiteral("b.docx"), "PK");
+        auto w = window();
+        w->openTextCompare(left, right);
+        OfficeLayer::install(previous);
+        QSettings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo")).remove(QStringLiteral("doc/compareMode"));
+        QCOMPARE(office.compared, QStringList{left + "|" + right});
+        QCOMPARE(w->tabs()->count(), 1);
+        const QVector<RecentSessionEntry> sessions = shownRecentSessions(readRecentSessions(), 32);
+        QCOMPARE(sessions.size(), 1);
+        QCOMPARE(sessions.at(0).type, QStringLiteral("text"));
+        QCOMPARE(sessions.at(0).left, left);
+        QCOMPARE(sessions.at(0).right, right);
+        QCOMPARE(w->recentLefts(), QStringList{left});
+    }
+
+    void managerFromTheMenuCommand()
+    {
+        auto w = window();
+        w->openFolderCompare(m_folderA, m_folderB);
+        w->openTextCompare(m_textA, m_textB);
+        QStringList rows;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<SessionManagerDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto* list = dialog->findChild<QListWidget*>();
+            for (int i = 0; i < list->count(); ++i)
+                rows << list->item(i)->text();
+            saveScreenshot(dialog, QStringLiteral("manager"));
+            dialog->closeAll();
+            dialog->reject();
+        });
+        w->onShowSessionManager();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(w->tabs()->count(), 1);
     }
 };
 
