@@ -2134,4 +2134,267 @@ The list will be scanned again.</translation>
 %1</translation>
     </message>
 </context>
+<context>
+    <name>vexalo::SettingsDialog</name>
+    <message>
+        <source>Vexalo 设置</source>
+        <translation>Vexalo Settings</translation>
+    </message>
+    <message>
+        <source>常规</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>时间 + 大小（快速）</source>
+        <translation>Time + size (fast)</translation>
+    </message>
+    <message>
+        <source>CRC 校验</source>
+        <translation>CRC checksum</translation>
+    </message>
+    <message>
+        <source>二进制精确比对</source>
+        <translation>Exact binary comparison</translation>
+    </message>
+    <message>
+        <source>规则模式（文本）</source>
+        <translation>Rule mode (text)</translation>
+    </message>
+    <message>
+        <source>默认比较准则:</source>
+        <translation>Default comparison criteria:</translation>
+    </message>
+    <message>
+        <source>递归子目录</source>
+        <translation>Recurse subfolders</translation>
+    </message>
+    <message>
+        <source> 毫秒</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>文件修改时间容差，默认允许 1 秒</source>
+        <translation>Tolerance for file modification times; 1 second by default</translation>
+    </message>
+    <message>
+        <source>时间容差:</source>
+        <translation>Time tolerance:</translation>
+    </message>
+    <message>
+        <source> 项</source>
+        <translation> items</translation>
+    </message>
+    <message>
+        <source>欢迎页「最近会话」最多保存与显示的条数（默认 32）</source>
+        <translation>How many entries the welcome page keeps and shows under “Recent sessions” (default 32)</translation>
+    </message>
+    <message>
+        <source>最近会话条数:</source>
+        <translation>Recent session limit:</translation>
+    </message>
+    <message>
+        <source>简体中文</source>
+        <translation>简体中文</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>界面语言，切换后需重启应用生效</source>
+        <translation>Interface language; takes effect after restarting the application</translation>
+    </message>
+    <message>
+        <source>界面语言:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>切换语言后需要重启 Vexalo 才能生效。</source>
+        <translation>A language change takes effect after Vexalo is restarted.</translation>
+    </message>
+    <message>
+        <source>过滤器</source>
+        <translation>Filters</translation>
+    </message>
+    <message>
+        <source>*.js;*.ts;*.json</source>
+        <translation>*.js;*.ts;*.json</translation>
+    </message>
+    <message>
+        <source>包含模式:</source>
+        <translation>Include patterns:</translation>
+    </message>
+    <message>
+        <source>!node_modules;!.git</source>
+        <translation>!node_modules;!.git</translation>
+    </message>
+    <message>
+        <source>排除模式:</source>
+        <translation>Exclude patterns:</translation>
+    </message>
+    <message>
+        <source>提示：分号分隔多个 glob 模式，! 开头表示排除</source>
+        <translation>Tip: separate glob patterns with semicolons; a leading ! excludes</translation>
+    </message>
+    <message>
+        <source>颜色主题</source>
+        <translation>Colors &amp;&amp; theme</translation>
+    </message>
+    <message>
+        <source>浅色</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation>Follow system</translation>
+    </message>
+    <message>
+        <source>主题模式:</source>
+        <translation>Theme mode:</translation>
+    </message>
+    <message>
+        <source>差异颜色（点击按钮自定义）</source>
+        <translation>Difference colors (click a button to customize)</translation>
+    </message>
+    <message>
+        <source>相同</source>
+        <translation>Same</translation>
+    </message>
+    <message>
+        <source>相同:</source>
+        <translation>Same:</translation>
+    </message>
+    <message>
+        <source>不同</source>
+        <translation>Different</translation>
+    </message>
+    <message>
+        <source>不同:</source>
+        <translation>Different:</translation>
+    </message>
+    <message>
+        <source>仅左</source>
+        <translation>Left only</translation>
+    </message>
+    <message>
+        <source>仅左侧有:</source>
+        <translation>Left only:</translation>
+    </message>
+    <message>
+        <source>仅右</source>
+        <translation>Right only</translation>
+    </message>
+    <message>
+        <source>仅右侧有:</source>
+        <translation>Right only:</translation>
+    </message>
+    <message>
+        <source>文本对比</source>
+        <translation>Text comparison</translation>
+    </message>
+    <message>
+        <source>Myers（精确）</source>
+        <translation>Myers (exact)</translation>
+    </message>
+    <message>
+        <source>Patience（智能长文件）</source>
+        <translation>Patience (smart, long files)</translation>
+    </message>
+    <message>
+        <source>默认算法:</source>
+        <translation>Default algorithm:</translation>
+    </message>
+    <message>
+        <source>忽略空白差异</source>
+        <translation>Ignore whitespace differences</translation>
+    </message>
+    <message>
+        <source>忽略行尾（CR/LF）</source>
+        <translation>Ignore line endings (CR/LF)</translation>
+    </message>
+    <message>
+        <source>Tab 宽度:</source>
+        <translation>Tab width:</translation>
+    </message>
+    <message>
+        <source>比较内容字体:</source>
+        <translation>Comparison content font:</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>字号:</source>
+        <translation>Font size:</translation>
+    </message>
+    <message>
+        <source>文档对比</source>
+        <translation>Document comparison</translation>
+    </message>
+    <message>
+        <source>提取文本比较（内置，只读）</source>
+        <translation>Compare extracted text (built in, read-only)</translation>
+    </message>
+    <message>
+        <source>使用 Word / WPS 原生比较</source>
+        <translation>Use the native Word / WPS comparison</translation>
+    </message>
+    <message>
+        <source>打开 Word 文档时的默认比较方式</source>
+        <translation>How Word documents are compared by default</translation>
+    </message>
+    <message>
+        <source>Word 文档比较方式:</source>
+        <translation>Word document comparison:</translation>
+    </message>
+    <message>
+        <source>未安装 Word / WPS 时自动使用提取文本比较；PDF 始终使用提取文本比较。</source>
+        <translation>Without Word / WPS the extracted text is compared; PDF files always compare their extracted text.</translation>
+    </message>
+    <message>
+        <source>目录对比</source>
+        <translation>Folder comparison</translation>
+    </message>
+    <message>
+        <source>列表字体:</source>
+        <translation>List font:</translation>
+    </message>
+    <message>
+        <source>列表字号:</source>
+        <translation>List font size:</translation>
+    </message>
+    <message>
+        <source>默认路径</source>
+        <translation>Default paths</translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>左侧默认路径:</source>
+        <translation>Default left path:</translation>
+    </message>
+    <message>
+        <source>右侧默认路径:</source>
+        <translation>Default right path:</translation>
+    </message>
+    <message>
+        <source>选择颜色</source>
+        <translation>Choose color</translation>
+    </message>
+    <message>
+        <source>选择默认左侧路径</source>
+        <translation>Choose default left path</translation>
+    </message>
+    <message>
+        <source>选择默认右侧路径</source>
+        <translation>Choose default right path</translation>
+    </message>
+</context>
 </TS>
