@@ -2,6 +2,7 @@
 
 #include "platform/settingskeys.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -33,6 +34,12 @@ void clearPendingLeft()
 {
     QSettings settings = openSettings();
     settings.remove(settingkeys::shellPendingLeft.key());
+}
+
+void writeAppPathSetting()
+{
+    QSettings settings = openSettings();
+    settings.setValue(settingkeys::shellAppPath.key(), QCoreApplication::applicationFilePath());
 }
 
 } // namespace vexalo

@@ -166,6 +166,30 @@ Please install Microsoft Word or WPS Office.</translation>
         <source>Vexalo</source>
         <translation>Vexalo</translation>
     </message>
+    <message>
+        <source>Vexalo %1 已启动</source>
+        <translation>Vexalo %1 started</translation>
+    </message>
+    <message>
+        <source>合并: </source>
+        <translation>Merge: </translation>
+    </message>
+    <message>
+        <source>就绪 — 拖拽文件/文件夹到窗口开始对比</source>
+        <translation>Ready — drag files/folders onto the window to start comparing</translation>
+    </message>
+    <message>
+        <source>已清空历史会话记录</source>
+        <translation>Recent session history cleared</translation>
+    </message>
+    <message>
+        <source>欢迎</source>
+        <translation>Welcome</translation>
+    </message>
+    <message>
+        <source>🏠 欢迎</source>
+        <translation>🏠 Welcome</translation>
+    </message>
 </context>
 <context>
     <name>vexalo::SyncedPlainTextEdit</name>
@@ -2395,6 +2419,125 @@ The list will be scanned again.</translation>
     <message>
         <source>选择默认右侧路径</source>
         <translation>Choose default right path</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::DiffViewWidget</name>
+    <message>
+        <source>无法打开文件：%1</source>
+        <translation>Cannot open the file: %1</translation>
+    </message>
+    <message>
+        <source>该文件不包含可识别的 unified diff 内容。</source>
+        <translation>The file contains no recognisable unified diff content.</translation>
+    </message>
+    <message>
+        <source>◀ 上一处</source>
+        <translation>◀ Previous</translation>
+    </message>
+    <message>
+        <source>上一处差异 (Ctrl+P)</source>
+        <translation>Previous difference (Ctrl+P)</translation>
+    </message>
+    <message>
+        <source>下一处 ▶</source>
+        <translation>Next ▶</translation>
+    </message>
+    <message>
+        <source>下一处差异 (Ctrl+N)</source>
+        <translation>Next difference (Ctrl+N)</translation>
+    </message>
+    <message>
+        <source>采用历史版本</source>
+        <translation>Take history</translation>
+    </message>
+    <message>
+        <source>把当前差异块替换为历史版本内容</source>
+        <translation>Replace the current block with the history version</translation>
+    </message>
+    <message>
+        <source>拷贝到左侧</source>
+        <translation>Copy to left</translation>
+    </message>
+    <message>
+        <source>把当前差异块（工作副本）复制到左侧历史版本，仅本视图显示</source>
+        <translation>Copy the current block (working copy) into the history version on the left; shown in this view only</translation>
+    </message>
+    <message>
+        <source>全部采用</source>
+        <translation>Take all</translation>
+    </message>
+    <message>
+        <source>全部采用历史版本</source>
+        <translation>Take the history version everywhere</translation>
+    </message>
+    <message>
+        <source>保存工作副本</source>
+        <translation>Save working copy</translation>
+    </message>
+    <message>
+        <source>无法解析补丁：%1</source>
+        <translation>Cannot parse the patch: %1</translation>
+    </message>
+    <message>
+        <source>补丁文件：%1    共 %2 个文件</source>
+        <translation>Patch file: %1    %2 files</translation>
+    </message>
+    <message>
+        <source>%1    [%2]    新增 %3 行，删除 %4 行</source>
+        <translation>%1    [%2]    lines added: %3, removed: %4</translation>
+    </message>
+    <message>
+        <source>已显示统一 diff 文本</source>
+        <translation>The unified diff text is shown</translation>
+    </message>
+    <message>
+        <source>（此文件没有可显示的文本差异，可能是二进制文件或仅属性/模式变化）</source>
+        <translation>(This file has no text difference to show; it may be binary or change only attributes or mode)</translation>
+    </message>
+    <message>
+        <source>，已显示统一 diff 文本</source>
+        <translation>; the unified diff text is shown</translation>
+    </message>
+    <message>
+        <source>缺少 /patchpath，无法定位工作副本文件，已显示统一 diff 文本</source>
+        <translation>/patchpath is missing, so the working-copy file cannot be located; the unified diff text is shown</translation>
+    </message>
+    <message>
+        <source>无法打开工作副本文件：%1</source>
+        <translation>Cannot open the working-copy file: %1</translation>
+    </message>
+    <message>
+        <source>路径指向工作副本文件夹之外：%1</source>
+        <translation>The path leads outside the working-copy folder: %1</translation>
+    </message>
+    <message>
+        <source>%1（文件已删除，可采用历史版本并保存来恢复）</source>
+        <translation>%1 (deleted; take the history version and save to restore it)</translation>
+    </message>
+    <message>
+        <source>%1（新增文件）</source>
+        <translation>%1 (new file)</translation>
+    </message>
+    <message>
+        <source>文件是二进制，无法并列比较</source>
+        <translation>The file is binary and cannot be compared side by side</translation>
+    </message>
+    <message>
+        <source>工作副本与补丁的两侧都不能逐行对上，无法重建历史版本</source>
+        <translation>The working copy matches neither side of the patch line for line; the history version cannot be rebuilt</translation>
+    </message>
+    <message>
+        <source>%1    历史版本 %2 行 ↔ 工作副本 %3 行</source>
+        <translation>%1    history %2 lines ↔ working copy %3 lines</translation>
+    </message>
+    <message>
+        <source>无法写入历史版本文件</source>
+        <translation>Cannot write the history version file</translation>
+    </message>
+    <message>
+        <source>文件超过 256 MiB，无法并列比较</source>
+        <translation>The file is larger than 256 MiB and cannot be compared side by side</translation>
     </message>
 </context>
 </TS>

@@ -2,8 +2,7 @@
 
 #include "ui/folder/foldercomparewidget.h"
 #include "ui/image/imagecomparewidget.h"
-#include "ui/merge/mergewidget.h"
-#include "ui/sync/foldersyncwidget.h"
+#include "ui/patch/diffviewwidget.h"
 #include "ui/table/tablecomparewidget.h"
 #include "ui/text/syncedplaintextedit.h"
 #include "ui/text/textcomparewidget.h"
@@ -21,7 +20,7 @@ bool pageTakes(PageKind kind, PageCommand command)
     case PageCommand::NextDiff:
     case PageCommand::PrevDiff:
         return kind == PageKind::Text || kind == PageKind::Folder || kind == PageKind::Table ||
-               kind == PageKind::Image || kind == PageKind::PatchViewer;
+               kind == PageKind::Image || kind == PageKind::Patch;
     case PageCommand::Find:
         return kind == PageKind::Text || kind == PageKind::Folder;
     case PageCommand::CopyToRight:
@@ -218,6 +217,14 @@ public:
     PageKind kind() const override { return PageKind::Merge; }
 };
 
+class PatchPageCommands final : public PageAdapter<DiffViewWidget> {
+public:
+    using PageAdapter::PageAdapter;
+    PageKind kind() const override { return PageKind::Patch; }
+    void nextDiff() override { with([](DiffViewWidget* p) { p->nextDiff(); }); }
+    void prevDiff() override { with([](DiffViewWidget* p) { p->prevDiff(); }); }
+};
+
 class OtherPageCommands final : public PageCommands {
 public:
     PageKind kind() const override { return PageKind::Other; }
@@ -227,22 +234,18 @@ public:
 
 std::shared_ptr<PageCommands> pageCommandsFor(QWidget* page)
 {
-    if (!page)
-        return std::make_shared<OtherPageCommands>();
     if (auto* own = dynamic_cast<PageCommands*>(page))
         return std::shared_ptr<PageCommands>(std::shared_ptr<void>(), own);
-    if (auto* p = qobject_cast<FolderCompareWidget*>(page))
-        return std::make_shared<FolderPageCommands>(p);
-    if (auto* p = qobject_cast<TextCompareWidget*>(page))
-        return std::make_shared<TextPageCommands>(p);
-    if (auto* p = qobject_cast<ImageCompareWidget*>(page))
-        return std::make_shared<ImagePageCommands>(p);
-    if (auto* p = qobject_cast<TableCompareWidget*>(page))
-        return std::make_shared<TablePageCommands>(p);
-    if (qobject_cast<FolderSyncWidget*>(page))
-        return std::make_shared<SyncPageCommands>();
-    if (qobject_cast<MergeWidget*>(page))
-        return std::make_shared<MergePageCommands>();
+    switch (pageKind(page)) {
+    case PageKind::Folder: return std::make_shared<FolderPageCommands>(qobject_cast<FolderCompareWidget*>(page));
+    case PageKind::Text: return std::make_shared<TextPageCommands>(qobject_cast<TextCompareWidget*>(page));
+    case PageKind::Image: return std::make_shared<ImagePageCommands>(qobject_cast<ImageCompareWidget*>(page));
+    case PageKind::Table: return std::make_shared<TablePageCommands>(qobject_cast<TableCompareWidget*>(page));
+    case PageKind::Sync: return std::make_shared<SyncPageCommands>();
+    case PageKind::Merge: return std::make_shared<MergePageCommands>();
+    case PageKind::Patch: return std::make_shared<PatchPageCommands>(qobject_cast<DiffViewWidget*>(page));
+    case PageKind::Other: break;
+    }
     return std::make_shared<OtherPageCommands>();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/shell/comparisonpages.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,9 +10,6 @@
 class QWidget;
 
 namespace vexalo {
-
-// The kinds of tab page the main window tells apart. Other: the welcome page, or no page.
-enum class PageKind { Other, Folder, Text, Image, Table, Sync, Merge, PatchViewer };
 
 // The commands of the window that go to the current page.
 enum class PageCommand {
@@ -126,9 +125,9 @@ public:
     virtual void reloadDiscardingEdits() {}
 };
 
-// The commands of a page: the adapter of its kind, tested in the kinds' fixed order (folder, text,
-// image, table, sync, merge, patch viewer); a page that implements PageCommands itself is used as
-// it is (not owned); anything else, and no page, gives PageKind::Other.
+// The commands of a page: the adapter of its kind (pageKind); a page that implements PageCommands
+// itself is used as it is (not owned); anything else, and no page (the welcome page among them),
+// gives PageKind::Other.
 std::shared_ptr<PageCommands> pageCommandsFor(QWidget* page);
 
 } // namespace vexalo

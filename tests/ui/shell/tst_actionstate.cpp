@@ -72,7 +72,7 @@ private slots:
         QTest::newRow("folder") << int(PageKind::Folder) << busyText() << nav;
         QTest::newRow("image") << int(PageKind::Image) << busyText() << nav;
         QTest::newRow("table") << int(PageKind::Table) << busyText() << nav;
-        QTest::newRow("patch viewer") << int(PageKind::PatchViewer) << busyText() << nav;
+        QTest::newRow("patch viewer") << int(PageKind::Patch) << busyText() << nav;
 
         QTest::newRow("plain text, defaults")
             << int(PageKind::Text) << TextPageState()

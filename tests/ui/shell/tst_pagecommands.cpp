@@ -49,7 +49,7 @@ QString kindName(PageKind kind)
     case PageKind::Table: return QStringLiteral("table");
     case PageKind::Sync: return QStringLiteral("sync");
     case PageKind::Merge: return QStringLiteral("merge");
-    case PageKind::PatchViewer: return QStringLiteral("patch");
+    case PageKind::Patch: return QStringLiteral("patch");
     }
     return QString();
 }
@@ -140,7 +140,7 @@ private slots:
         QFETCH(QString, kinds);
         QStringList taking;
         for (PageKind k : {PageKind::Other, PageKind::Folder, PageKind::Text, PageKind::Image, PageKind::Table,
-                           PageKind::Sync, PageKind::Merge, PageKind::PatchViewer}) {
+                           PageKind::Sync, PageKind::Merge, PageKind::Patch}) {
             if (pageTakes(k, PageCommand(command)))
                 taking << kindName(k);
         }

@@ -1,0 +1,15 @@
+#include "ui/shell/mainwindow.h"
+
+// The two duplicate-detection dialogs.
+
+namespace vexalo {
+
+void MainWindow::onShowDuplicateDetectMulti()
+{
+}
+
+void MainWindow::onShowSimilarImagesDetect()
+{
+}
+
+} // namespace vexalo

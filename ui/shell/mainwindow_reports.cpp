@@ -1,0 +1,11 @@
+#include "ui/shell/mainwindow.h"
+
+// The HTML report of the current comparison.
+
+namespace vexalo {
+
+void MainWindow::onExportReport()
+{
+}
+
+} // namespace vexalo
