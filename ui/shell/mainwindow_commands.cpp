@@ -304,8 +304,11 @@ void MainWindow::applySettingsToTabs()
         for (QAction* action : themeGroup->actions())
             action->setChecked(action->data().toInt() == mode);
     }
-    for (int i = 1; i < tabWidget->count(); ++i)
-        pageCommandsFor(tabWidget->widget(i))->applySettings();
+    for (int i = 1; i < tabWidget->count(); ++i) {
+        const std::shared_ptr<PageCommands> page = pageCommandsFor(tabWidget->widget(i));
+        if (pageTakes(page->kind(), PageCommand::ApplySettings))
+            page->applySettings();
+    }
 }
 
 void MainWindow::setThemeModeFromMenu(int mode)
