@@ -46,6 +46,13 @@ void MainWindow::setupMenus()
         connect(action, &QAction::triggered, this, command);
         return action;
     };
+    // An item on a standard key, with every binding the platform has for it.
+    const auto standardItem = [&item](QMenu* menu, const QString& text, void (MainWindow::*command)(),
+                                      QKeySequence::StandardKey key, const QIcon& icon = QIcon()) {
+        QAction* action = item(menu, text, command, QKeySequence(), icon);
+        action->setShortcuts(key);
+        return action;
+    };
     const auto keys = [](const char* text) { return QKeySequence(QLatin1String(text)); };
 
     QMenu* file = bar->addMenu(tr("文件(&F)"));
@@ -56,7 +63,7 @@ void MainWindow::setupMenus()
     item(file, tr("文档对比（Word/PDF）..."), &MainWindow::onNewDocumentCompare, QKeySequence(), fileIcon());
     item(file, tr("文件夹同步..."), &MainWindow::onNewFolderSync, QKeySequence(), syncIcon());
     file->addSeparator();
-    item(file, tr("打开文件/文件夹..."), &MainWindow::onOpenFiles, QKeySequence::Open, openIcon());
+    standardItem(file, tr("打开文件/文件夹..."), &MainWindow::onOpenFiles, QKeySequence::Open, openIcon());
     item(file, tr("打开会话..."), &MainWindow::onOpenSession);
     item(file, tr("打开 diff / 补丁文件..."), &MainWindow::onOpenPatchFile);
     item(file, tr("保存会话..."), &MainWindow::onSaveSession, keys("Ctrl+Shift+S"), saveIcon());
@@ -65,13 +72,13 @@ void MainWindow::setupMenus()
     item(file, tr("导出补丁..."), &MainWindow::onExportPatch);
     item(file, tr("应用补丁..."), &MainWindow::onApplyPatch);
     file->addSeparator();
-    item(file, tr("退出"), &MainWindow::onExit, QKeySequence::Quit);
+    standardItem(file, tr("退出"), &MainWindow::onExit, QKeySequence::Quit);
 
     QMenu* edit = bar->addMenu(tr("编辑(&E)"));
-    item(edit, tr("撤销"), &MainWindow::onUndo, QKeySequence::Undo);
-    item(edit, tr("重做"), &MainWindow::onRedo, QKeySequence::Redo);
+    standardItem(edit, tr("撤销"), &MainWindow::onUndo, QKeySequence::Undo);
+    standardItem(edit, tr("重做"), &MainWindow::onRedo, QKeySequence::Redo);
     edit->addSeparator();
-    item(edit, tr("查找..."), &MainWindow::onFind, QKeySequence::Find);
+    standardItem(edit, tr("查找..."), &MainWindow::onFind, QKeySequence::Find);
     item(edit, tr("替换..."), &MainWindow::onReplace, keys("Ctrl+H"));
     edit->addSeparator();
     QMenu* bookmarks = edit->addMenu(tr("书签"));
@@ -107,7 +114,7 @@ void MainWindow::setupMenus()
     item(tools, tr("恢复 TortoiseSVN / TortoiseGit 原始比较工具..."), &MainWindow::restoreTortoise);
 
     QMenu* options = bar->addMenu(tr("设置(&O)"));
-    item(options, tr("偏好设置..."), &MainWindow::onSettings, QKeySequence::Preferences);
+    standardItem(options, tr("偏好设置..."), &MainWindow::onSettings, QKeySequence::Preferences);
     options->addSeparator();
     item(options, tr("显示欢迎页"), &MainWindow::onToggleWelcome);
     QMenu* theme = options->addMenu(tr("主题"));
@@ -252,9 +259,10 @@ void MainWindow::setupToolBar()
         if (action->isSeparator())
             continue;
         if (QWidget* w = mainToolBar->widgetForAction(action)) {
+            // Never below a minimum of its own (the algorithm box keeps its 96).
             const int width = w->sizeHint().width();
             if (width > 0)
-                w->setMinimumWidth(width);
+                w->setMinimumWidth(std::max(width, w->minimumWidth()));
         }
     }
     toolbarActions = mainToolBar->actions();

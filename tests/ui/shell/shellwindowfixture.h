@@ -15,8 +15,8 @@ namespace vexalo::test {
 class FakePage : public QWidget, public PageCommands {
 public:
     explicit FakePage(PageKind kind, const TextPageState& state = TextPageState())
-        : m_kind(kind)
-        , state(state)
+        : state(state)
+        , m_kind(kind)
     {
     }
 
