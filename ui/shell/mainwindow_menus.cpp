@@ -275,6 +275,7 @@ void MainWindow::setupToolBar()
     overflowButton->setPopupMode(QToolButton::InstantPopup);
     overflowButton->setMenu(overflowMenu);
     overflowButton->setToolTip(tr("更多工具（窗口太窄时，放不下的按钮会收在这里）"));
+    overflowButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     overflowButton->hide();
     if (!relayoutTimer) {
         relayoutTimer = new QTimer(this);
