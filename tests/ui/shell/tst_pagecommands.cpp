@@ -3,6 +3,7 @@
 #include "ui/folder/foldercomparewidget.h"
 #include "ui/image/imagecomparewidget.h"
 #include "ui/merge/mergewidget.h"
+#include "ui/patch/diffviewwidget.h"
 #include "ui/shell/pagecommands.h"
 #include "ui/sync/foldersyncwidget.h"
 #include "ui/table/tablecomparewidget.h"
@@ -98,6 +99,9 @@ private slots:
                                                  m_files.path("m/theirs.txt"), QString(), &parent))
                      ->kind(),
                  PageKind::Merge);
+
+        m_files.put("p.patch", "--- a/a.txt\n+++ b/a.txt\n@@ -1 +1 @@\n-one\n+ONE\n");
+        QCOMPARE(pageCommandsFor(new DiffViewWidget(m_files.path("p.patch"), QString(), &parent))->kind(), PageKind::Patch);
 
         auto* own = new SelfCommandedPage;
         own->setParent(&parent);
