@@ -159,6 +159,70 @@ Please install Microsoft Word or WPS Office.</translation>
         <source>文件不存在：%1</source>
         <translation>文件不存在：%1</translation>
     </message>
+    <message>
+        <source>无法读取文件</source>
+        <translation>Cannot read file</translation>
+    </message>
+    <message>
+        <source>文件超过 512 KB，未展开内容</source>
+        <translation>File exceeds 512 KB; content not expanded</translation>
+    </message>
+    <message>
+        <source>二进制文件，未展开内容</source>
+        <translation>Binary file; content not expanded</translation>
+    </message>
+    <message>
+        <source>目录</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>相同</source>
+        <translation>Same</translation>
+    </message>
+    <message>
+        <source>属性相同</source>
+        <translation>Metadata same</translation>
+    </message>
+    <message>
+        <source>相似</source>
+        <translation>Similar</translation>
+    </message>
+    <message>
+        <source>不同</source>
+        <translation>Different</translation>
+    </message>
+    <message>
+        <source>仅左侧</source>
+        <translation>Left only</translation>
+    </message>
+    <message>
+        <source>仅右侧</source>
+        <translation>Right only</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>已过滤</source>
+        <translation>Filtered</translation>
+    </message>
+    <message>
+        <source>未比较</source>
+        <translation>Not compared</translation>
+    </message>
+    <message>
+        <source>左侧：%1；</source>
+        <translation>Left: %1;</translation>
+    </message>
+    <message>
+        <source>右侧：%1</source>
+        <translation>Right: %1</translation>
+    </message>
+    <message>
+        <source>（未指定）</source>
+        <translation>(not specified)</translation>
+    </message>
 </context>
 <context>
     <name>vexalo::MainWindow</name>
@@ -745,6 +809,14 @@ This tab has unsaved changes. Reload from disk (dropping those changes), or keep
     <message>
         <source>保存</source>
         <translation>Save</translation>
+    </message>
+    <message>
+        <source>报告已导出: %1</source>
+        <translation>Report exported: %1</translation>
+    </message>
+    <message>
+        <source>导出报告: %1</source>
+        <translation>Export report: %1</translation>
     </message>
 </context>
 <context>
@@ -2499,6 +2571,62 @@ When on, a normalised read-only view is shown; switching off restores the origin
         <source>已全部替换 %1 处</source>
         <translation>Replaced all %1 occurrences</translation>
     </message>
+    <message>
+        <source>
+
+提示：扫描版 PDF 需要 OCR；旧版 .doc 请另存为 .docx。</source>
+        <translation>
+
+Note: scanned PDFs require OCR; save old .doc files as .docx.</translation>
+    </message>
+    <message>
+        <source>  |  两侧文件都超过 4 MiB，只比较了各自的前 4 MiB</source>
+        <translation>  |  Both files exceed 4 MiB; only the first 4 MiB of each were compared</translation>
+    </message>
+    <message>
+        <source>  |  右侧文件超过 4 MiB，只比较了前 4 MiB</source>
+        <translation>  |  The right file exceeds 4 MiB; only its first 4 MiB were compared</translation>
+    </message>
+    <message>
+        <source>  |  左侧文件超过 4 MiB，只比较了前 4 MiB</source>
+        <translation>  |  The left file exceeds 4 MiB; only its first 4 MiB were compared</translation>
+    </message>
+    <message>
+        <source>%1 解析失败，无法进行结构化比较：
+
+%2</source>
+        <translation>%1 could not be parsed; structured comparison is not possible:
+
+%2</translation>
+    </message>
+    <message>
+        <source>Word 比较</source>
+        <translation>Word comparison</translation>
+    </message>
+    <message>
+        <source>按结构比较 %1：键/属性排序、忽略缩进与注释、忽略键顺序。
+开启后显示规范化的只读视图，关闭即恢复原始内容。</source>
+        <translation>Compare %1 by structure: keys and attributes sorted, indentation and comments ignored, key order ignored.
+Shows a read-only canonical view; switching off restores the original content.</translation>
+    </message>
+    <message>
+        <source>结构化比较（%1）</source>
+        <translation>Structured compare (%1)</translation>
+    </message>
+    <message>
+        <source>结构化比较（%1，只读）：差异块 %2  |  左 %3 行 / 右 %4 行</source>
+        <translation>Structured compare (%1, read-only): difference blocks %2  |  Left %3 lines / Right %4 lines</translation>
+    </message>
+    <message>
+        <source>（无法从文档提取文本）
+%1</source>
+        <translation>(cannot extract text from the document)
+%1</translation>
+    </message>
+    <message>
+        <source>（空文件）</source>
+        <translation>(empty file)</translation>
+    </message>
 </context>
 <context>
     <name>vexalo::FolderSyncWidget</name>
@@ -3094,6 +3222,31 @@ The list will be scanned again.</translation>
     <message>
         <source>文件超过 256 MiB，无法并列比较</source>
         <translation>The file is larger than 256 MiB and cannot be compared side by side</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::ReportExport</name>
+    <message>
+        <source>导出报告</source>
+        <translation>Export report</translation>
+    </message>
+    <message>
+        <source>请先打开一个对比会话</source>
+        <translation>Please open a comparison session first</translation>
+    </message>
+    <message>
+        <source>HTML 报告 (*.html)</source>
+        <translation>HTML report (*.html)</translation>
+    </message>
+    <message>
+        <source>当前页面不支持导出报告。</source>
+        <translation>The current page does not support exporting a report.</translation>
+    </message>
+    <message>
+        <source>无法写入文件：
+%1</source>
+        <translation>Cannot write file:
+%1</translation>
     </message>
 </context>
 </TS>
