@@ -59,6 +59,14 @@ QString patchReportText(const PatchApplyReport& report)
     return text;
 }
 
+// The command on the current page when the page takes it.
+void runOnCurrentPage(QTabWidget* tabs, PageCommand command, void (PageCommands::*operation)())
+{
+    const std::shared_ptr<PageCommands> page = pageCommandsFor(tabs->currentWidget());
+    if (pageTakes(page->kind(), command))
+        (page.get()->*operation)();
+}
+
 void setControl(QAction* action, const ControlState& state, bool blockSignals = true)
 {
     if (!action)
@@ -323,16 +331,12 @@ void MainWindow::setThemeModeFromMenu(int mode)
 
 void MainWindow::onUndo()
 {
-    const std::shared_ptr<PageCommands> page = pageCommandsFor(tabWidget->currentWidget());
-    if (pageTakes(page->kind(), PageCommand::Undo))
-        page->undo();
+    runOnCurrentPage(tabWidget, PageCommand::Undo, &PageCommands::undo);
 }
 
 void MainWindow::onRedo()
 {
-    const std::shared_ptr<PageCommands> page = pageCommandsFor(tabWidget->currentWidget());
-    if (pageTakes(page->kind(), PageCommand::Redo))
-        page->redo();
+    runOnCurrentPage(tabWidget, PageCommand::Redo, &PageCommands::redo);
 }
 
 void MainWindow::onFind()
@@ -355,23 +359,17 @@ void MainWindow::onReplace()
 
 void MainWindow::onRefresh()
 {
-    const std::shared_ptr<PageCommands> page = pageCommandsFor(tabWidget->currentWidget());
-    if (pageTakes(page->kind(), PageCommand::Refresh))
-        page->refresh();
+    runOnCurrentPage(tabWidget, PageCommand::Refresh, &PageCommands::refresh);
 }
 
 void MainWindow::onNextDiff()
 {
-    const std::shared_ptr<PageCommands> page = pageCommandsFor(tabWidget->currentWidget());
-    if (pageTakes(page->kind(), PageCommand::NextDiff))
-        page->nextDiff();
+    runOnCurrentPage(tabWidget, PageCommand::NextDiff, &PageCommands::nextDiff);
 }
 
 void MainWindow::onPrevDiff()
 {
-    const std::shared_ptr<PageCommands> page = pageCommandsFor(tabWidget->currentWidget());
-    if (pageTakes(page->kind(), PageCommand::PrevDiff))
-        page->prevDiff();
+    runOnCurrentPage(tabWidget, PageCommand::PrevDiff, &PageCommands::prevDiff);
 }
 
 void MainWindow::onTextAlgorithmChanged(int idx)
@@ -392,30 +390,22 @@ void MainWindow::onTextIgnoreChanged()
 
 void MainWindow::onReloadTextCompare()
 {
-    const std::shared_ptr<PageCommands> page = pageCommandsFor(tabWidget->currentWidget());
-    if (pageTakes(page->kind(), PageCommand::Reload))
-        page->reloadFromFiles();
+    runOnCurrentPage(tabWidget, PageCommand::Reload, &PageCommands::reloadFromFiles);
 }
 
 void MainWindow::onSaveLeftText()
 {
-    const std::shared_ptr<PageCommands> page = pageCommandsFor(tabWidget->currentWidget());
-    if (pageTakes(page->kind(), PageCommand::SaveLeft))
-        page->saveLeft();
+    runOnCurrentPage(tabWidget, PageCommand::SaveLeft, &PageCommands::saveLeft);
 }
 
 void MainWindow::onSaveRightText()
 {
-    const std::shared_ptr<PageCommands> page = pageCommandsFor(tabWidget->currentWidget());
-    if (pageTakes(page->kind(), PageCommand::SaveRight))
-        page->saveRight();
+    runOnCurrentPage(tabWidget, PageCommand::SaveRight, &PageCommands::saveRight);
 }
 
 void MainWindow::onWordCompare()
 {
-    const std::shared_ptr<PageCommands> page = pageCommandsFor(tabWidget->currentWidget());
-    if (pageTakes(page->kind(), PageCommand::CompareInOffice))
-        page->compareInOffice();
+    runOnCurrentPage(tabWidget, PageCommand::CompareInOffice, &PageCommands::compareInOffice);
 }
 
 void MainWindow::onToggleWelcome()
@@ -425,58 +415,42 @@ void MainWindow::onToggleWelcome()
 
 void MainWindow::copyToRight()
 {
-    const std::shared_ptr<PageCommands> page = pageCommandsFor(tabWidget->currentWidget());
-    if (pageTakes(page->kind(), PageCommand::CopyToRight))
-        page->copyToRight();
+    runOnCurrentPage(tabWidget, PageCommand::CopyToRight, &PageCommands::copyToRight);
 }
 
 void MainWindow::copyToLeft()
 {
-    const std::shared_ptr<PageCommands> page = pageCommandsFor(tabWidget->currentWidget());
-    if (pageTakes(page->kind(), PageCommand::CopyToLeft))
-        page->copyToLeft();
+    runOnCurrentPage(tabWidget, PageCommand::CopyToLeft, &PageCommands::copyToLeft);
 }
 
 void MainWindow::moveToRight()
 {
-    const std::shared_ptr<PageCommands> page = pageCommandsFor(tabWidget->currentWidget());
-    if (pageTakes(page->kind(), PageCommand::MoveToRight))
-        page->moveToRight();
+    runOnCurrentPage(tabWidget, PageCommand::MoveToRight, &PageCommands::moveToRight);
 }
 
 void MainWindow::moveToLeft()
 {
-    const std::shared_ptr<PageCommands> page = pageCommandsFor(tabWidget->currentWidget());
-    if (pageTakes(page->kind(), PageCommand::MoveToLeft))
-        page->moveToLeft();
+    runOnCurrentPage(tabWidget, PageCommand::MoveToLeft, &PageCommands::moveToLeft);
 }
 
 void MainWindow::onToggleBookmark()
 {
-    const std::shared_ptr<PageCommands> page = pageCommandsFor(tabWidget->currentWidget());
-    if (pageTakes(page->kind(), PageCommand::Bookmarks))
-        page->toggleBookmark();
+    runOnCurrentPage(tabWidget, PageCommand::Bookmarks, &PageCommands::toggleBookmark);
 }
 
 void MainWindow::onNextBookmark()
 {
-    const std::shared_ptr<PageCommands> page = pageCommandsFor(tabWidget->currentWidget());
-    if (pageTakes(page->kind(), PageCommand::Bookmarks))
-        page->nextBookmark();
+    runOnCurrentPage(tabWidget, PageCommand::Bookmarks, &PageCommands::nextBookmark);
 }
 
 void MainWindow::onPrevBookmark()
 {
-    const std::shared_ptr<PageCommands> page = pageCommandsFor(tabWidget->currentWidget());
-    if (pageTakes(page->kind(), PageCommand::Bookmarks))
-        page->prevBookmark();
+    runOnCurrentPage(tabWidget, PageCommand::Bookmarks, &PageCommands::prevBookmark);
 }
 
 void MainWindow::onClearBookmarks()
 {
-    const std::shared_ptr<PageCommands> page = pageCommandsFor(tabWidget->currentWidget());
-    if (pageTakes(page->kind(), PageCommand::Bookmarks))
-        page->clearBookmarks();
+    runOnCurrentPage(tabWidget, PageCommand::Bookmarks, &PageCommands::clearBookmarks);
 }
 
 void MainWindow::onShowFileInfo()

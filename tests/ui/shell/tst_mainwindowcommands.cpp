@@ -65,15 +65,6 @@ int run(const QString& program, const QStringList& arguments, const QString& fol
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-std::unique_ptr<TextCompareWidget> textPage(const QString& left, const QString& right, int mode = 0)
-{
-    auto page = std::make_unique<TextCompareWidget>(left, right, nullptr, mode);
-    QSignalSpy ready(page.get(), &TextCompareWidget::modificationChanged);
-    page->show();
-    if (!ready.count())
-        ready.wait(5000);
-    return page;
-}
 
 } // namespace
 

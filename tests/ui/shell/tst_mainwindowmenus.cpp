@@ -1,4 +1,5 @@
 #include "platform/settingskeys.h"
+#include "tests/ui/shell/lookrows.h"
 #include "tests/ui/shell/shellwindowfixture.h"
 #include "tests/ui/support/scriptedprompts.h"
 #include "ui/merge/mergewidget.h"
@@ -583,15 +584,7 @@ private slots:
         QVERIFY(window.overflowButton->isVisible());
     }
 
-    void chromeLooks_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<int>("theme");
-        QTest::newRow("zh light") << "zh_CN" << int(TestTheme::Light);
-        QTest::newRow("zh dark") << "zh_CN" << int(TestTheme::Dark);
-        QTest::newRow("en light") << "en" << int(TestTheme::Light);
-        QTest::newRow("en dark") << "en" << int(TestTheme::Dark);
-    }
+    void chromeLooks_data() { addLookRows(); }
 
     void chromeLooks()
     {

@@ -1,4 +1,5 @@
 #include "platform/settingskeys.h"
+#include "tests/ui/shell/lookrows.h"
 #include "tests/ui/support/guitest.h"
 #include "tests/ui/support/scriptedprompts.h"
 #include "ui/shell/settingscolors.h"
@@ -398,15 +399,7 @@ private slots:
         QCOMPARE(right->text(), QStringLiteral("/chosen/right"));
     }
 
-    void pagesLook_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<int>("theme");
-        QTest::newRow("zh light") << "zh_CN" << int(TestTheme::Light);
-        QTest::newRow("zh dark") << "zh_CN" << int(TestTheme::Dark);
-        QTest::newRow("en light") << "en" << int(TestTheme::Light);
-        QTest::newRow("en dark") << "en" << int(TestTheme::Dark);
-    }
+    void pagesLook_data() { addLookRows(); }
 
     // Every label fits its row at the smallest size; the pages are saved for review.
     void pagesLook()
