@@ -3106,6 +3106,286 @@ The list will be scanned again.</translation>
     </message>
 </context>
 <context>
+    <name>vexalo::dupdetect::DuplicateDetectMultiDialog</name>
+    <message>
+        <source>文本查重结果:</source>
+        <translation>文本查重结果:</translation>
+    </message>
+    <message>
+        <source>(点击查看)</source>
+        <translation>(点击查看)</translation>
+    </message>
+    <message>
+        <source>文本结果 %1 条</source>
+        <translation>文本结果 %1 条</translation>
+    </message>
+    <message>
+        <source>图像查重结果:</source>
+        <translation>图像查重结果:</translation>
+    </message>
+    <message>
+        <source>图像结果 %1 组</source>
+        <translation>图像结果 %1 组</translation>
+    </message>
+    <message>
+        <source>查重完成：未找到相似内容。</source>
+        <translation>查重完成：未找到相似内容。</translation>
+    </message>
+    <message>
+        <source>查重完成：</source>
+        <translation>查重完成：</translation>
+    </message>
+    <message>
+        <source>查重完成：未找到相似内容（可尝试降低相似度阈值）。</source>
+        <translation>查重完成：未找到相似内容（可尝试降低相似度阈值）。</translation>
+    </message>
+    <message>
+        <source>多文件图文查重</source>
+        <translation>多文件图文查重</translation>
+    </message>
+    <message>
+        <source>排除文件列表(允许重复的内容)</source>
+        <translation>排除文件列表(允许重复的内容)</translation>
+    </message>
+    <message>
+        <source>打开查重配置文件</source>
+        <translation>打开查重配置文件</translation>
+    </message>
+    <message>
+        <source>另存查重配置文件</source>
+        <translation>另存查重配置文件</translation>
+    </message>
+    <message>
+        <source>开始运行</source>
+        <translation>开始运行</translation>
+    </message>
+    <message>
+        <source>开始查重，结果在右侧显示</source>
+        <translation>开始查重，结果在右侧显示</translation>
+    </message>
+    <message>
+        <source>文本查重结果(点击查看)</source>
+        <translation>文本查重结果(点击查看)</translation>
+    </message>
+    <message>
+        <source>图像查重结果(点击查看)</source>
+        <translation>图像查重结果(点击查看)</translation>
+    </message>
+    <message>
+        <source>文本采样最小长度</source>
+        <translation>文本采样最小长度</translation>
+    </message>
+    <message>
+        <source>图文相似度阈值</source>
+        <translation>图文相似度阈值</translation>
+    </message>
+    <message>
+        <source>图采样精度</source>
+        <translation>图采样精度</translation>
+    </message>
+    <message>
+        <source>图采样插值模式</source>
+        <translation>图采样插值模式</translation>
+    </message>
+    <message>
+        <source>图采样哈希算法</source>
+        <translation>图采样哈希算法</translation>
+    </message>
+    <message>
+        <source>左侧文件列表</source>
+        <translation>左侧文件列表</translation>
+    </message>
+    <message>
+        <source>右侧文件列表</source>
+        <translation>右侧文件列表</translation>
+    </message>
+    <message>
+        <source>请添加左侧/右侧文件后点击“开始运行”。</source>
+        <translation>请添加左侧/右侧文件后点击“开始运行”。</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>查重配置文件</source>
+        <translation>查重配置文件</translation>
+    </message>
+    <message>
+        <source>查重配置文件格式不正确。</source>
+        <translation>查重配置文件格式不正确。</translation>
+    </message>
+    <message>
+        <source>保存文件失败：%1</source>
+        <translation>保存文件失败：%1</translation>
+    </message>
+    <message>
+        <source>正在查重…</source>
+        <translation>正在查重…</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::dupdetect::InputChecks</name>
+    <message>
+        <source>请输入合适的精度值。</source>
+        <translation>请输入合适的精度值。</translation>
+    </message>
+    <message>
+        <source>精度值需要大于 8。</source>
+        <translation>精度值需要大于 8。</translation>
+    </message>
+    <message>
+        <source>精度值不能大于 256。</source>
+        <translation>精度值不能大于 256。</translation>
+    </message>
+    <message>
+        <source>请输入合适的阈值 (0,99)。</source>
+        <translation>请输入合适的阈值 (0,99)。</translation>
+    </message>
+    <message>
+        <source>请输入合适的文本采样最小长度。</source>
+        <translation>请输入合适的文本采样最小长度。</translation>
+    </message>
+    <message>
+        <source>请输入合适的文件夹路径。</source>
+        <translation>请输入合适的文件夹路径。</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::dupdetect::SamplingChoices</name>
+    <message>
+        <source>默认 - 快</source>
+        <translation>默认 - 快</translation>
+    </message>
+    <message>
+        <source>最邻近 - 快</source>
+        <translation>最邻近 - 快</translation>
+    </message>
+    <message>
+        <source>高质量双线性 - 慢</source>
+        <translation>高质量双线性 - 慢</translation>
+    </message>
+    <message>
+        <source>高质量双立方 - 慢</source>
+        <translation>高质量双立方 - 慢</translation>
+    </message>
+    <message>
+        <source>差值哈希</source>
+        <translation>差值哈希</translation>
+    </message>
+    <message>
+        <source>均值哈希</source>
+        <translation>均值哈希</translation>
+    </message>
+    <message>
+        <source>感知哈希</source>
+        <translation>感知哈希</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::dupdetect::SimilarImagesDialog</name>
+    <message>
+        <source>有效图片不足 2 张（当前 %1 张），无法查重。</source>
+        <translation>有效图片不足 2 张（当前 %1 张），无法查重。</translation>
+    </message>
+    <message>
+        <source>有效图片 %1 张（含子目录），未找到相似度达到阈值的图像（可尝试降低阈值）。</source>
+        <translation>有效图片 %1 张（含子目录），未找到相似度达到阈值的图像（可尝试降低阈值）。</translation>
+    </message>
+    <message>
+        <source>有效图片 %1 张（含子目录），找到 %2 组相似图像。</source>
+        <translation>有效图片 %1 张（含子目录），找到 %2 组相似图像。</translation>
+    </message>
+    <message>
+        <source>重复图像文件检测</source>
+        <translation>重复图像文件检测</translation>
+    </message>
+    <message>
+        <source>选择目录...</source>
+        <translation>选择目录...</translation>
+    </message>
+    <message>
+        <source>选择图像文件所在的目录</source>
+        <translation>选择图像文件所在的目录</translation>
+    </message>
+    <message>
+        <source>图片目录</source>
+        <translation>图片目录</translation>
+    </message>
+    <message>
+        <source>有效图片数：</source>
+        <translation>有效图片数：</translation>
+    </message>
+    <message>
+        <source>范围：大于 8。</source>
+        <translation>范围：大于 8。</translation>
+    </message>
+    <message>
+        <source>用途：采样时将图片缩放至 “精度 * 精度”。</source>
+        <translation>用途：采样时将图片缩放至 “精度 * 精度”。</translation>
+    </message>
+    <message>
+        <source>注意：不要设置得太大以免耗尽内存。</source>
+        <translation>注意：不要设置得太大以免耗尽内存。</translation>
+    </message>
+    <message>
+        <source>图片缩放时的插值模式</source>
+        <translation>图片缩放时的插值模式</translation>
+    </message>
+    <message>
+        <source>计算图片哈希时使用的算法</source>
+        <translation>计算图片哈希时使用的算法</translation>
+    </message>
+    <message>
+        <source>范围：0-99%。</source>
+        <translation>范围：0-99%。</translation>
+    </message>
+    <message>
+        <source>用途：返回大于阈值的结果。</source>
+        <translation>用途：返回大于阈值的结果。</translation>
+    </message>
+    <message>
+        <source>注意：当图片数量较多时，不要使用低阈值，以免耗时太长。</source>
+        <translation>注意：当图片数量较多时，不要使用低阈值，以免耗时太长。</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <source>采样精度</source>
+        <translation>采样精度</translation>
+    </message>
+    <message>
+        <source>采样插值模式</source>
+        <translation>采样插值模式</translation>
+    </message>
+    <message>
+        <source>采样哈希算法</source>
+        <translation>采样哈希算法</translation>
+    </message>
+    <message>
+        <source>相似度阈值</source>
+        <translation>相似度阈值</translation>
+    </message>
+    <message>
+        <source>空</source>
+        <translation>空</translation>
+    </message>
+    <message>
+        <source>请选择包含图片的目录，然后点击“运行”。</source>
+        <translation>请选择包含图片的目录，然后点击“运行”。</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>正在检测…</source>
+        <translation>正在检测…</translation>
+    </message>
+</context>
+<context>
     <name>vexalo::DiffViewWidget</name>
     <message>
         <source>无法打开文件：%1</source>

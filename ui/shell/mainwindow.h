@@ -19,10 +19,13 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 
-namespace vexalo {
-
+namespace vexalo::dupdetect {
 class DuplicateDetectMultiDialog;
 class SimilarImagesDialog;
+} // namespace vexalo::dupdetect
+
+namespace vexalo {
+
 class TextCompareWidget;
 class WelcomeWidget;
 
@@ -215,8 +218,8 @@ protected:
     QStringList eventLog;
     QStringList recentFolders;
     QStringList recentFiles;
-    QPointer<DuplicateDetectMultiDialog> duplicateDialog;
-    QPointer<SimilarImagesDialog> similarImagesDialog;
+    QPointer<dupdetect::DuplicateDetectMultiDialog> duplicateDialog;
+    QPointer<dupdetect::SimilarImagesDialog> similarImagesDialog;
     QPointer<QWidget> pendingTab;
     QString pendingLeftPath;
     bool pendingIsDir = false;

@@ -286,7 +286,11 @@ void MainWindow::setupToolBar()
     QTimer::singleShot(0, this, &MainWindow::relayoutToolbarOverflow);
 
     // Inside a page that has its own keys for moving between differences, those keys are the page's.
-    connect(qApp, &QApplication::focusChanged, this, [this] { updateNavigationShortcuts(); });
+    // Queued: the focus also moves while the window's children are being destroyed, and a posted
+    // call dies with the window.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        QMetaObject::invokeMethod(this, [this] { updateNavigationShortcuts(); }, Qt::QueuedConnection);
+    });
 }
 
 void MainWindow::relayoutToolbarOverflow()
