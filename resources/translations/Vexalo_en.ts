@@ -96,10 +96,6 @@ Left: %1
 Right: %2</translation>
     </message>
     <message>
-        <source>此版本尚不支持 TortoiseSVN / TortoiseGit 比较工具集成。</source>
-        <translation>This version does not support the TortoiseSVN / TortoiseGit viewer integration yet.</translation>
-    </message>
-    <message>
         <source>Microsoft Word</source>
         <translation>Microsoft Word</translation>
     </message>
@@ -158,6 +154,110 @@ Please install Microsoft Word or WPS Office.</translation>
     <message>
         <source>文件不存在：%1</source>
         <translation>文件不存在：%1</translation>
+    </message>
+    <message>
+        <source>未检测到 TortoiseSVN 或 TortoiseGit 安装。</source>
+        <translation>TortoiseSVN or TortoiseGit was not found.</translation>
+    </message>
+    <message>
+        <source>未找到 %1，请确认它与 Vexalo.exe 在同一目录。</source>
+        <translation>%1 was not found. Make sure it is in the same folder as Vexalo.exe.</translation>
+    </message>
+    <message>
+        <source>%1 内容为空。</source>
+        <translation>%1 is empty.</translation>
+    </message>
+    <message>
+        <source>%1 不是 Vexalo 启动器。</source>
+        <translation>%1 is not the Vexalo launcher.</translation>
+    </message>
+    <message>
+        <source>已替换（跳过）：%1</source>
+        <translation>Already replaced (skipped): %1</translation>
+    </message>
+    <message>
+        <source>备份失败：%1</source>
+        <translation>Backup failed: %1</translation>
+    </message>
+    <message>
+        <source>已替换：%1
+  备份：%2</source>
+        <translation>Replaced: %1
+  Backup: %2</translation>
+    </message>
+    <message>
+        <source>替换失败：%1（%2）</source>
+        <translation>Replacing failed: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>找不到备份，无法恢复：%1</source>
+        <translation>No backup found, cannot restore: %1</translation>
+    </message>
+    <message>
+        <source>跳过（当前不是 Vexalo 启动器）：%1</source>
+        <translation>Skipped (not the Vexalo launcher now): %1</translation>
+    </message>
+    <message>
+        <source>读取备份失败：%1</source>
+        <translation>Reading the backup failed: %1</translation>
+    </message>
+    <message>
+        <source>备份本身是 Vexalo 启动器，未恢复：%1</source>
+        <translation>The backup is itself the Vexalo launcher, not restored: %1</translation>
+    </message>
+    <message>
+        <source>已恢复：%1</source>
+        <translation>Restored: %1</translation>
+    </message>
+    <message>
+        <source>恢复失败：%1（%2）</source>
+        <translation>Restoring failed: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>写入 VexaloPath.txt 失败：%1（%2）</source>
+        <translation>Writing VexaloPath.txt failed: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>未找到可替换的 Tortoise 比较工具程序。</source>
+        <translation>No Tortoise comparison program to replace was found.</translation>
+    </message>
+    <message>
+        <source>没有需要恢复的 Tortoise 比较工具程序。</source>
+        <translation>No Tortoise comparison program needs restoring.</translation>
+    </message>
+    <message>
+        <source>已取消管理员权限请求。</source>
+        <translation>The request for administrator rights was cancelled.</translation>
+    </message>
+    <message>
+        <source>无法以管理员身份执行操作（错误码 %1）。</source>
+        <translation>Could not run the operation as administrator (error code %1).</translation>
+    </message>
+    <message>
+        <source>管理员操作在 %1 秒内没有结束，已终止。</source>
+        <translation>The administrator operation did not end within %1 seconds and was stopped.</translation>
+    </message>
+    <message>
+        <source>管理员操作未返回结果（返回码 %1）。</source>
+        <translation>The administrator operation returned no result (return code %1).</translation>
+    </message>
+    <message>
+        <source>管理员操作失败（返回码 %1）。</source>
+        <translation>The administrator operation failed (return code %1).</translation>
+    </message>
+    <message>
+        <source>未找到 %1。
+请确认外壳扩展 DLL 与主程序在同一目录。</source>
+        <translation>%1 was not found.
+Make sure the shell extension DLL is in the same folder as the main program.</translation>
+    </message>
+    <message>
+        <source>regsvr32 执行失败（返回码 %1）。</source>
+        <translation>regsvr32 failed (return code %1).</translation>
+    </message>
+    <message>
+        <source>结果文件不在本用户的临时目录中，操作未执行：%1</source>
+        <translation>The result file is not in this user's temporary folder; nothing was done: %1</translation>
     </message>
 </context>
 <context>
