@@ -2,6 +2,7 @@
 
 #include "ui/common/prompts.h"
 #include "ui/shell/vcsexportfolders.h"
+#include "ui/theme/theme.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -60,7 +61,8 @@ VersionCompareDialog::VersionCompareDialog(QWidget* parent)
     m_hintLabel = new QLabel(tr("版本可填分支 / 标签 / 提交号，或“工作区”（含未提交修改）。"), this);
     m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
     m_hintLabel->setWordWrap(true);
-    m_hintLabel->setStyleSheet(QStringLiteral("color:#666;"));
+    // The light theme's muted colour is the usual grey; the dark one stays readable.
+    m_hintLabel->setStyleSheet(QStringLiteral("color:%1;").arg(mutedTextColor().name()));
 
     auto* buttons = new QDialogButtonBox(this);
     m_compareButton = buttons->addButton(tr("比较"), QDialogButtonBox::AcceptRole);

@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(parts.value(0), folder + "/left");
         QCOMPARE(parts.value(1), folder + "/right");
         QCOMPARE(QFileInfo(folder).path(), VcsExportFolders::root());
-        QVERIFY(w.log().last().endsWith(VersionCompareDialog::tr("版本库比较: %1 ↔ %2").arg(parts.value(0), parts.value(1))));
+        QVERIFY(w.log().last().endsWith(MainWindow::tr("版本库比较: %1 ↔ %2").arg(parts.value(0), parts.value(1))));
         // The comparison starts by itself; the export goes with its tab.
         QVERIFY(w.page);
         // The content comparison tells the edited file from the committed one.

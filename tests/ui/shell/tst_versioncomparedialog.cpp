@@ -217,10 +217,11 @@ private slots:
         QTRY_COMPARE(runner.waiting.loadAcquire(), 1);
         p.repository->setText(m_other);
         QVERIFY(fireTimer(p.refresh));
-        QTRY_COMPARE(items(p.left), (QStringList{"工作区", "main", "solo"}));
+        const QStringList others{VcsTools::workingTreeWord(), "main", "solo"};
+        QTRY_COMPARE(items(p.left), others);
         runner.open();
         QTRY_VERIFY(!d.isListing());
-        QCOMPARE(items(p.left), (QStringList{"工作区", "main", "solo"}));
+        QCOMPARE(items(p.left), others);
     }
 
     void compareExportsBothSides()
