@@ -156,6 +156,70 @@ Please install Microsoft Word or WPS Office.</translation>
         <translation>文件不存在：%1</translation>
     </message>
     <message>
+        <source>无法读取文件</source>
+        <translation>Cannot read file</translation>
+    </message>
+    <message>
+        <source>文件超过 512 KB，未展开内容</source>
+        <translation>File exceeds 512 KB; content not expanded</translation>
+    </message>
+    <message>
+        <source>二进制文件，未展开内容</source>
+        <translation>Binary file; content not expanded</translation>
+    </message>
+    <message>
+        <source>目录</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>相同</source>
+        <translation>Same</translation>
+    </message>
+    <message>
+        <source>属性相同</source>
+        <translation>Metadata same</translation>
+    </message>
+    <message>
+        <source>相似</source>
+        <translation>Similar</translation>
+    </message>
+    <message>
+        <source>不同</source>
+        <translation>Different</translation>
+    </message>
+    <message>
+        <source>仅左侧</source>
+        <translation>Left only</translation>
+    </message>
+    <message>
+        <source>仅右侧</source>
+        <translation>Right only</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>已过滤</source>
+        <translation>Filtered</translation>
+    </message>
+    <message>
+        <source>未比较</source>
+        <translation>Not compared</translation>
+    </message>
+    <message>
+        <source>左侧：%1；</source>
+        <translation>Left: %1;</translation>
+    </message>
+    <message>
+        <source>右侧：%1</source>
+        <translation>Right: %1</translation>
+    </message>
+    <message>
+        <source>（未指定）</source>
+        <translation>(not specified)</translation>
+    </message>
+    <message>
         <source>未检测到 TortoiseSVN 或 TortoiseGit 安装。</source>
         <translation>TortoiseSVN or TortoiseGit was not found.</translation>
     </message>
@@ -289,6 +353,232 @@ Make sure the shell extension DLL is in the same folder as the main program.</tr
     <message>
         <source>🏠 欢迎</source>
         <translation>🏠 Welcome</translation>
+    </message>
+    <message>
+        <source>Vexalo - %1</source>
+        <translation>Vexalo - %1</translation>
+    </message>
+    <message>
+        <source>在线文档</source>
+        <translation>Online documentation</translation>
+    </message>
+    <message>
+        <source>未找到帮助文档。
+请确认程序目录下存在 help/index.html。</source>
+        <translation>The help page was not found.
+Please make sure help/index.html exists in the program folder.</translation>
+    </message>
+    <message>
+        <source>关于 Vexalo</source>
+        <translation>About Vexalo</translation>
+    </message>
+    <message>
+        <source>跨平台文件/文件夹对比工具</source>
+        <translation>Cross-platform file/folder comparison tool</translation>
+    </message>
+    <message>
+        <source>支持平台：Windows x64 / Linux x86_64 / Linux arm64</source>
+        <translation>Platforms: Windows x64 / Linux x86_64 / Linux arm64</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message>
+        <source>当前已是最新版本 v1.0
+
+后续版本将支持更丰富的比较引擎（Hex / Table / Picture）。</source>
+        <translation>This is already the latest version v1.0
+
+Future versions will support more comparison engines (Hex / Table / Picture).</translation>
+    </message>
+    <message>
+        <source>已切换到已打开的比较：%1 ↔ %2</source>
+        <translation>Switched to the open comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>已用 Word/WPS 打开比较：%1 ↔ %2</source>
+        <translation>Opened with Word/WPS: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>Word/WPS 比较: %1 ↔ %2</source>
+        <translation>Word/WPS comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>Word/WPS 比较</source>
+        <translation>Word/WPS comparison</translation>
+    </message>
+    <message>
+        <source>%1
+
+将改用提取文本比较。</source>
+        <translation>%1
+
+Extracted-text comparison will be used instead.</translation>
+    </message>
+    <message>
+        <source>二进制文件</source>
+        <translation>Binary file</translation>
+    </message>
+    <message>
+        <source>检测到二进制文件：
+%1
+
+请选择比较方式：</source>
+        <translation>Binary file detected:
+%1
+
+Choose a comparison method:</translation>
+    </message>
+    <message>
+        <source>十六进制比较</source>
+        <translation>Hexadecimal comparison</translation>
+    </message>
+    <message>
+        <source>纯文本比较</source>
+        <translation>Plain text comparison</translation>
+    </message>
+    <message>
+        <source>打开文本对比: %1 ↔ %2</source>
+        <translation>Open text comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>文件夹对比：%1 ↔ %2（点击「开始比较」开始）</source>
+        <translation>Folder comparison: %1 ↔ %2 (click "Start comparison" to begin)</translation>
+    </message>
+    <message>
+        <source>打开文件夹对比: %1 ↔ %2</source>
+        <translation>Open folder comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>图像: %1 ↔ %2</source>
+        <translation>Image: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>图像比较：%1 ↔ %2</source>
+        <translation>Image comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>打开图像比较: %1 ↔ %2</source>
+        <translation>Open image comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>表格: %1 ↔ %2</source>
+        <translation>Table: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>表格比较：%1 ↔ %2</source>
+        <translation>Table comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>打开表格比较: %1 ↔ %2</source>
+        <translation>Open table comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>同步: %1 ↔ %2</source>
+        <translation>Sync: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>文件夹同步：%1 ↔ %2</source>
+        <translation>Folder sync: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>文件夹同步: %1 ↔ %2</source>
+        <translation>Folder sync: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>图片合并</source>
+        <translation>Image merge</translation>
+    </message>
+    <message>
+        <source>当前版本尚不支持图片三方合并，已打开 base ↔ mine 的图片比较。</source>
+        <translation>Three-way merging of images is not supported yet; the base ↔ mine image comparison was opened instead.</translation>
+    </message>
+    <message>
+        <source>合并: %1 - %2</source>
+        <translation>Merge: %1 - %2</translation>
+    </message>
+    <message>
+        <source>补丁文件：%1</source>
+        <translation>Patch file: %1</translation>
+    </message>
+    <message>
+        <source>打开补丁文件: %1</source>
+        <translation>Open patch file: %1</translation>
+    </message>
+    <message>
+        <source>关闭此会话</source>
+        <translation>Close this session</translation>
+    </message>
+    <message>
+        <source>目录</source>
+        <translation>folder</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>类型不匹配</source>
+        <translation>Type mismatch</translation>
+    </message>
+    <message>
+        <source>pending tab 是 %1 对比，但你拖入了 %2</source>
+        <translation>The pending tab is a %1 comparison, but you dropped a %2</translation>
+    </message>
+    <message>
+        <source>目录只能与目录比较，文件只能与文件比较。
+
+左侧：%1
+右侧：%2</source>
+        <translation>Folders can only be compared with folders, and files with files.
+
+Left: %1
+Right: %2</translation>
+    </message>
+    <message>
+        <source>已拖入 %1，等待拖入右侧 %2 ...</source>
+        <translation>Dropped %1; waiting for the right %2 ...</translation>
+    </message>
+    <message>
+        <source>half-open pending: %1</source>
+        <translation>half-open pending: %1</translation>
+    </message>
+    <message>
+        <source>补齐右侧: %1</source>
+        <translation>Filled right side: %1</translation>
+    </message>
+    <message>
+        <source>对比已开始</source>
+        <translation>Comparison started</translation>
+    </message>
+    <message>
+        <source>pending tab 已关闭</source>
+        <translation>Pending tab closed</translation>
+    </message>
+    <message>
+        <source>关闭会话 Tab #%1</source>
+        <translation>Close session tab #%1</translation>
+    </message>
+    <message>
+        <source>（未指定）</source>
+        <translation>(not specified)</translation>
+    </message>
+    <message>
+        <source>文档: %1</source>
+        <translation>Document: %1</translation>
+    </message>
+    <message>
+        <source>十六进制: %1</source>
+        <translation>Hex: %1</translation>
+    </message>
+    <message>
+        <source>报告已导出: %1</source>
+        <translation>Report exported: %1</translation>
+    </message>
+    <message>
+        <source>导出报告: %1</source>
+        <translation>Export report: %1</translation>
     </message>
     <message>
         <source>右键菜单</source>
@@ -2171,6 +2461,62 @@ When on, a normalised read-only view is shown; switching off restores the origin
         <source>已全部替换 %1 处</source>
         <translation>Replaced all %1 occurrences</translation>
     </message>
+    <message>
+        <source>
+
+提示：扫描版 PDF 需要 OCR；旧版 .doc 请另存为 .docx。</source>
+        <translation>
+
+Note: scanned PDFs require OCR; save old .doc files as .docx.</translation>
+    </message>
+    <message>
+        <source>  |  两侧文件都超过 4 MiB，只比较了各自的前 4 MiB</source>
+        <translation>  |  Both files exceed 4 MiB; only the first 4 MiB of each were compared</translation>
+    </message>
+    <message>
+        <source>  |  右侧文件超过 4 MiB，只比较了前 4 MiB</source>
+        <translation>  |  The right file exceeds 4 MiB; only its first 4 MiB were compared</translation>
+    </message>
+    <message>
+        <source>  |  左侧文件超过 4 MiB，只比较了前 4 MiB</source>
+        <translation>  |  The left file exceeds 4 MiB; only its first 4 MiB were compared</translation>
+    </message>
+    <message>
+        <source>%1 解析失败，无法进行结构化比较：
+
+%2</source>
+        <translation>%1 could not be parsed; structured comparison is not possible:
+
+%2</translation>
+    </message>
+    <message>
+        <source>Word 比较</source>
+        <translation>Word comparison</translation>
+    </message>
+    <message>
+        <source>按结构比较 %1：键/属性排序、忽略缩进与注释、忽略键顺序。
+开启后显示规范化的只读视图，关闭即恢复原始内容。</source>
+        <translation>Compare %1 by structure: keys and attributes sorted, indentation and comments ignored, key order ignored.
+Shows a read-only canonical view; switching off restores the original content.</translation>
+    </message>
+    <message>
+        <source>结构化比较（%1）</source>
+        <translation>Structured compare (%1)</translation>
+    </message>
+    <message>
+        <source>结构化比较（%1，只读）：差异块 %2  |  左 %3 行 / 右 %4 行</source>
+        <translation>Structured compare (%1, read-only): difference blocks %2  |  Left %3 lines / Right %4 lines</translation>
+    </message>
+    <message>
+        <source>（无法从文档提取文本）
+%1</source>
+        <translation>(cannot extract text from the document)
+%1</translation>
+    </message>
+    <message>
+        <source>（空文件）</source>
+        <translation>(empty file)</translation>
+    </message>
 </context>
 <context>
     <name>vexalo::FolderSyncWidget</name>
@@ -2387,6 +2733,309 @@ The list will be scanned again.</translation>
     </message>
 </context>
 <context>
+    <name>vexalo::EventLogDialog</name>
+    <message>
+        <source>事件日志</source>
+        <translation>Event log</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>保存到文件...</source>
+        <translation>Save to file...</translation>
+    </message>
+    <message>
+        <source>保存日志</source>
+        <translation>Save log</translation>
+    </message>
+    <message>
+        <source>日志文件 (*.log);;所有文件 (*)</source>
+        <translation>Log files (*.log);;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::dupdetect::DuplicateDetectMultiDialog</name>
+    <message>
+        <source>文本查重结果:</source>
+        <translation>文本查重结果:</translation>
+    </message>
+    <message>
+        <source>(点击查看)</source>
+        <translation>(点击查看)</translation>
+    </message>
+    <message>
+        <source>文本结果 %1 条</source>
+        <translation>文本结果 %1 条</translation>
+    </message>
+    <message>
+        <source>图像查重结果:</source>
+        <translation>图像查重结果:</translation>
+    </message>
+    <message>
+        <source>图像结果 %1 组</source>
+        <translation>图像结果 %1 组</translation>
+    </message>
+    <message>
+        <source>查重完成：未找到相似内容。</source>
+        <translation>查重完成：未找到相似内容。</translation>
+    </message>
+    <message>
+        <source>查重完成：</source>
+        <translation>查重完成：</translation>
+    </message>
+    <message>
+        <source>查重完成：未找到相似内容（可尝试降低相似度阈值）。</source>
+        <translation>查重完成：未找到相似内容（可尝试降低相似度阈值）。</translation>
+    </message>
+    <message>
+        <source>多文件图文查重</source>
+        <translation>多文件图文查重</translation>
+    </message>
+    <message>
+        <source>排除文件列表(允许重复的内容)</source>
+        <translation>排除文件列表(允许重复的内容)</translation>
+    </message>
+    <message>
+        <source>打开查重配置文件</source>
+        <translation>打开查重配置文件</translation>
+    </message>
+    <message>
+        <source>另存查重配置文件</source>
+        <translation>另存查重配置文件</translation>
+    </message>
+    <message>
+        <source>开始运行</source>
+        <translation>开始运行</translation>
+    </message>
+    <message>
+        <source>开始查重，结果在右侧显示</source>
+        <translation>开始查重，结果在右侧显示</translation>
+    </message>
+    <message>
+        <source>文本查重结果(点击查看)</source>
+        <translation>文本查重结果(点击查看)</translation>
+    </message>
+    <message>
+        <source>图像查重结果(点击查看)</source>
+        <translation>图像查重结果(点击查看)</translation>
+    </message>
+    <message>
+        <source>文本采样最小长度</source>
+        <translation>文本采样最小长度</translation>
+    </message>
+    <message>
+        <source>图文相似度阈值</source>
+        <translation>图文相似度阈值</translation>
+    </message>
+    <message>
+        <source>图采样精度</source>
+        <translation>图采样精度</translation>
+    </message>
+    <message>
+        <source>图采样插值模式</source>
+        <translation>图采样插值模式</translation>
+    </message>
+    <message>
+        <source>图采样哈希算法</source>
+        <translation>图采样哈希算法</translation>
+    </message>
+    <message>
+        <source>左侧文件列表</source>
+        <translation>左侧文件列表</translation>
+    </message>
+    <message>
+        <source>右侧文件列表</source>
+        <translation>右侧文件列表</translation>
+    </message>
+    <message>
+        <source>请添加左侧/右侧文件后点击“开始运行”。</source>
+        <translation>请添加左侧/右侧文件后点击“开始运行”。</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>查重配置文件</source>
+        <translation>查重配置文件</translation>
+    </message>
+    <message>
+        <source>查重配置文件格式不正确。</source>
+        <translation>查重配置文件格式不正确。</translation>
+    </message>
+    <message>
+        <source>保存文件失败：%1</source>
+        <translation>保存文件失败：%1</translation>
+    </message>
+    <message>
+        <source>正在查重…</source>
+        <translation>正在查重…</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::dupdetect::InputChecks</name>
+    <message>
+        <source>请输入合适的精度值。</source>
+        <translation>请输入合适的精度值。</translation>
+    </message>
+    <message>
+        <source>精度值需要大于 8。</source>
+        <translation>精度值需要大于 8。</translation>
+    </message>
+    <message>
+        <source>精度值不能大于 256。</source>
+        <translation>精度值不能大于 256。</translation>
+    </message>
+    <message>
+        <source>请输入合适的阈值 (0,99)。</source>
+        <translation>请输入合适的阈值 (0,99)。</translation>
+    </message>
+    <message>
+        <source>请输入合适的文本采样最小长度。</source>
+        <translation>请输入合适的文本采样最小长度。</translation>
+    </message>
+    <message>
+        <source>请输入合适的文件夹路径。</source>
+        <translation>请输入合适的文件夹路径。</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::dupdetect::SamplingChoices</name>
+    <message>
+        <source>默认 - 快</source>
+        <translation>默认 - 快</translation>
+    </message>
+    <message>
+        <source>最邻近 - 快</source>
+        <translation>最邻近 - 快</translation>
+    </message>
+    <message>
+        <source>高质量双线性 - 慢</source>
+        <translation>高质量双线性 - 慢</translation>
+    </message>
+    <message>
+        <source>高质量双立方 - 慢</source>
+        <translation>高质量双立方 - 慢</translation>
+    </message>
+    <message>
+        <source>差值哈希</source>
+        <translation>差值哈希</translation>
+    </message>
+    <message>
+        <source>均值哈希</source>
+        <translation>均值哈希</translation>
+    </message>
+    <message>
+        <source>感知哈希</source>
+        <translation>感知哈希</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::dupdetect::SimilarImagesDialog</name>
+    <message>
+        <source>有效图片不足 2 张（当前 %1 张），无法查重。</source>
+        <translation>有效图片不足 2 张（当前 %1 张），无法查重。</translation>
+    </message>
+    <message>
+        <source>有效图片 %1 张（含子目录），未找到相似度达到阈值的图像（可尝试降低阈值）。</source>
+        <translation>有效图片 %1 张（含子目录），未找到相似度达到阈值的图像（可尝试降低阈值）。</translation>
+    </message>
+    <message>
+        <source>有效图片 %1 张（含子目录），找到 %2 组相似图像。</source>
+        <translation>有效图片 %1 张（含子目录），找到 %2 组相似图像。</translation>
+    </message>
+    <message>
+        <source>重复图像文件检测</source>
+        <translation>重复图像文件检测</translation>
+    </message>
+    <message>
+        <source>选择目录...</source>
+        <translation>选择目录...</translation>
+    </message>
+    <message>
+        <source>选择图像文件所在的目录</source>
+        <translation>选择图像文件所在的目录</translation>
+    </message>
+    <message>
+        <source>图片目录</source>
+        <translation>图片目录</translation>
+    </message>
+    <message>
+        <source>有效图片数：</source>
+        <translation>有效图片数：</translation>
+    </message>
+    <message>
+        <source>范围：大于 8。</source>
+        <translation>范围：大于 8。</translation>
+    </message>
+    <message>
+        <source>用途：采样时将图片缩放至 “精度 * 精度”。</source>
+        <translation>用途：采样时将图片缩放至 “精度 * 精度”。</translation>
+    </message>
+    <message>
+        <source>注意：不要设置得太大以免耗尽内存。</source>
+        <translation>注意：不要设置得太大以免耗尽内存。</translation>
+    </message>
+    <message>
+        <source>图片缩放时的插值模式</source>
+        <translation>图片缩放时的插值模式</translation>
+    </message>
+    <message>
+        <source>计算图片哈希时使用的算法</source>
+        <translation>计算图片哈希时使用的算法</translation>
+    </message>
+    <message>
+        <source>范围：0-99%。</source>
+        <translation>范围：0-99%。</translation>
+    </message>
+    <message>
+        <source>用途：返回大于阈值的结果。</source>
+        <translation>用途：返回大于阈值的结果。</translation>
+    </message>
+    <message>
+        <source>注意：当图片数量较多时，不要使用低阈值，以免耗时太长。</source>
+        <translation>注意：当图片数量较多时，不要使用低阈值，以免耗时太长。</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <source>采样精度</source>
+        <translation>采样精度</translation>
+    </message>
+    <message>
+        <source>采样插值模式</source>
+        <translation>采样插值模式</translation>
+    </message>
+    <message>
+        <source>采样哈希算法</source>
+        <translation>采样哈希算法</translation>
+    </message>
+    <message>
+        <source>相似度阈值</source>
+        <translation>相似度阈值</translation>
+    </message>
+    <message>
+        <source>空</source>
+        <translation>空</translation>
+    </message>
+    <message>
+        <source>请选择包含图片的目录，然后点击“运行”。</source>
+        <translation>请选择包含图片的目录，然后点击“运行”。</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>正在检测…</source>
+        <translation>正在检测…</translation>
+    </message>
+</context>
+<context>
     <name>vexalo::DiffViewWidget</name>
     <message>
         <source>无法打开文件：%1</source>
@@ -2503,6 +3152,31 @@ The list will be scanned again.</translation>
     <message>
         <source>文件超过 256 MiB，无法并列比较</source>
         <translation>The file is larger than 256 MiB and cannot be compared side by side</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::ReportExport</name>
+    <message>
+        <source>导出报告</source>
+        <translation>Export report</translation>
+    </message>
+    <message>
+        <source>请先打开一个对比会话</source>
+        <translation>Please open a comparison session first</translation>
+    </message>
+    <message>
+        <source>HTML 报告 (*.html)</source>
+        <translation>HTML report (*.html)</translation>
+    </message>
+    <message>
+        <source>当前页面不支持导出报告。</source>
+        <translation>The current page does not support exporting a report.</translation>
+    </message>
+    <message>
+        <source>无法写入文件：
+%1</source>
+        <translation>Cannot write file:
+%1</translation>
     </message>
 </context>
 <context>

@@ -8,7 +8,8 @@ class QWidget;
 
 namespace vexalo {
 
-enum class PromptIcon { None, Information, Warning, Critical, Question };
+// Application: the program's own icon (an about box).
+enum class PromptIcon { None, Information, Warning, Critical, Question, Application };
 
 // What a button does; the box orders its buttons by role as the platform does.
 enum class PromptButtonRole { Accept, Reject, Destructive, Action, Yes, No };
@@ -18,11 +19,12 @@ struct PromptButton {
     PromptButtonRole role = PromptButtonRole::Accept;
 };
 
-// A modal message box. Texts are plain text.
+// A modal message box. Texts are plain text unless richText is set (links open in the browser).
 struct MessagePrompt {
     PromptIcon icon = PromptIcon::Information;
     QString title;
     QString text;
+    bool richText = false;
     QString informativeText;
     QVector<PromptButton> buttons;  // none: one "确定" button
     int defaultButton = 0;          // the button Return chooses

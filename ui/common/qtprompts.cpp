@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 
 namespace vexalo {
 namespace {
@@ -16,6 +17,7 @@ QMessageBox::Icon iconOf(PromptIcon icon)
     case PromptIcon::Warning: return QMessageBox::Warning;
     case PromptIcon::Critical: return QMessageBox::Critical;
     case PromptIcon::Question: return QMessageBox::Question;
+    case PromptIcon::Application: return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }
@@ -40,8 +42,14 @@ int QtPrompts::message(QWidget* parent, const MessagePrompt& request)
     const MessagePrompt prompt = completed(request);
     QMessageBox box(parent);
     box.setIcon(iconOf(prompt.icon));
+    if (prompt.icon == PromptIcon::Application) {
+        const QIcon icon = box.windowIcon();
+        box.setIconPixmap(icon.pixmap(box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box)));
+    }
     box.setWindowTitle(prompt.title);
-    box.setTextFormat(Qt::PlainText);
+    box.setTextFormat(prompt.richText ? Qt::RichText : Qt::PlainText);
+    if (prompt.richText)
+        box.setTextInteractionFlags(Qt::TextBrowserInteraction);
     box.setText(prompt.text);
     box.setInformativeText(prompt.informativeText);
     QVector<QPushButton*> buttons;

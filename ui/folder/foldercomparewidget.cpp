@@ -866,7 +866,9 @@ void FolderCompareWidget::drainBackgroundResults()
     hasCompared = true;
     statusLabel->setText(tr("完成"));
     hideBarWhenIdle();
-    updateSummary();
+    // The summary walks the whole tree: once is enough when the last tick's grafts already did.
+    if (m_summaryBehind)
+        updateSummary();
     emit compareFinished();
 }
 
@@ -887,6 +889,7 @@ bool FolderCompareWidget::applyBackgroundResults(int budgetMs)
         if (!key.isEmpty())
             model.replaceSubtree(key, std::move(r));
     } while (clock.elapsed() < budgetMs && backgroundJob->takeResult(r));
+    m_summaryBehind = true;
     if (model.endGraftBatch())
         reapplyExpanded(QModelIndex());
     if (!keys.isEmpty()) {
@@ -1027,37 +1030,21 @@ void FolderCompareWidget::onSelectAll()
 
 void FolderCompareWidget::collectVisibleRows(const QModelIndex& parent, QVector<QModelIndex>& out)
 {
-    const int rows = model.rowCount(parent);
-    for (int row = 0; row < rows; ++row) {
-        const QModelIndex child = model.index(row, 0, parent);
-        if (!child.isValid())
-            continue;
-        out.append(child);
-        collectVisibleRows(child, out);
-    }
+    model.appendShownRows(parent, out);
 }
 
 void FolderCompareWidget::collectSearchMatches(const QModelIndex& parent, const QString& needle,
                                                QVector<QModelIndex>& out)
 {
-    const int rows = model.rowCount(parent);
-    for (int row = 0; row < rows; ++row) {
-        const QModelIndex child = model.index(row, 0, parent);
-        if (!child.isValid())
-            continue;
-        if (model.data(child).toString().contains(needle, Qt::CaseInsensitive)
-            || model.data(child.sibling(row, 4)).toString().contains(needle, Qt::CaseInsensitive))
-            out.append(child);
-        collectSearchMatches(child, needle, out);
-    }
+    model.appendRowsNamed(parent, needle, out);
 }
 
-// Every ancestor of target expanded, nearest first, and the layout brought up to date.
+// Every ancestor of target expanded, nearest first. The view lays out what that changed by itself
+// before it scrolls or measures; a full relayout here would cost every expanded row on each step.
 void FolderCompareWidget::showRow(const QModelIndex& target)
 {
     for (QModelIndex up = target.parent(); up.isValid(); up = up.parent())
         tree->expand(up);
-    tree->doItemsLayout();
 }
 
 void FolderCompareWidget::navigateDiff(bool forward)
@@ -1242,6 +1229,7 @@ bool FolderCompareWidget::eventFilter(QObject* watched, QEvent* event)
 void FolderCompareWidget::updateSummary()
 {
     summaryLabel->setText(folderSummaryText(model.statistics()));
+    m_summaryBehind = false;
 }
 
 // ---- commands the file operations and the navigation fill in ----

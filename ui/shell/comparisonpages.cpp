@@ -3,6 +3,7 @@
 #include "ui/folder/foldercomparewidget.h"
 #include "ui/image/imagecomparewidget.h"
 #include "ui/merge/mergewidget.h"
+#include "ui/patch/diffviewwidget.h"
 #include "ui/sync/foldersyncwidget.h"
 #include "ui/table/tablecomparewidget.h"
 #include "ui/text/syncedplaintextedit.h"  // textcomparewidget.h reads its panes inline
@@ -11,11 +12,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-// The one place that knows the patch viewer's class.
-#if __has_include("ui/patch/diffviewwidget.h")
-#include "ui/patch/diffviewwidget.h"
-#define VEXALO_HAS_PATCH_VIEWER 1
-#endif
 
 namespace vexalo {
 namespace {
@@ -43,10 +39,8 @@ PageKind pageKind(QWidget* page)
         return PageKind::Sync;
     if (qobject_cast<MergeWidget*>(page))
         return PageKind::Merge;
-#ifdef VEXALO_HAS_PATCH_VIEWER
     if (qobject_cast<DiffViewWidget*>(page))
         return PageKind::Patch;
-#endif
     return PageKind::Other;
 }
 
@@ -93,10 +87,8 @@ bool pageHasUnsavedChanges(QWidget* page)
         return text->isLeftModified() || text->isRightModified();
     if (auto* merge = qobject_cast<MergeWidget*>(page))
         return merge->isModified();
-#ifdef VEXALO_HAS_PATCH_VIEWER
     if (auto* patch = qobject_cast<DiffViewWidget*>(page))
         return patch->hasUnsavedChanges();
-#endif
     return false;
 }
 
@@ -106,34 +98,21 @@ bool promptSavePage(QWidget* page, QWidget* parent)
         return text->promptSaveChanges(parent);
     if (auto* merge = qobject_cast<MergeWidget*>(page))
         return merge->promptSaveChanges(parent);
-#ifdef VEXALO_HAS_PATCH_VIEWER
     if (auto* patch = qobject_cast<DiffViewWidget*>(page))
         return patch->promptSaveChanges(parent);
-#endif
     return true;
 }
 
 QString patchViewerPath(QWidget* page)
 {
-#ifdef VEXALO_HAS_PATCH_VIEWER
     if (auto* patch = qobject_cast<DiffViewWidget*>(page))
         return patch->patchPath();
-#else
-    Q_UNUSED(page);
-#endif
     return QString();
 }
 
 QWidget* createPatchViewer(const QString& diffPath, const QString& patchpath, QWidget* parent)
 {
-#ifdef VEXALO_HAS_PATCH_VIEWER
     return new DiffViewWidget(diffPath, patchpath, parent);
-#else
-    Q_UNUSED(diffPath);
-    Q_UNUSED(patchpath);
-    Q_UNUSED(parent);
-    return nullptr;
-#endif
 }
 
 } // namespace vexalo

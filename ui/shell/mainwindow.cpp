@@ -3,6 +3,7 @@
 #include "platform/phaselog.h"
 #include "platform/shellvalues.h"
 #include "ui/shell/comparisonpages.h"
+#include "ui/shell/firstpaintlog.h"
 #include "ui/shell/windowgeometry.h"
 #include "ui/shell/welcomewidget.h"
 #include "ui/text/syncedplaintextedit.h"  // textcomparewidget.h reads its panes inline
@@ -86,6 +87,7 @@ MainWindow::MainWindow(QWidget* parent)
     reloadRecentSessions();
     applySettingsToTabs();
     appendEventLog(tr("Vexalo %1 已启动").arg(QStringLiteral("1.0")));
+    logFirstPaint(this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -142,8 +144,10 @@ void MainWindow::setupTabs()
 void MainWindow::setupStatusBar()
 {
     statusLabel = new QLabel(tr("就绪 — 拖拽文件/文件夹到窗口开始对比"), this);
+    statusLabel->setContentsMargins(6, 0, 6, 0);
     statusBar()->addWidget(statusLabel, 1);
     auto* version = new QLabel(QStringLiteral("v%1").arg(QCoreApplication::applicationVersion()), this);
+    version->setContentsMargins(6, 0, 6, 0);
     statusBar()->addPermanentWidget(version, 0);
 }
 

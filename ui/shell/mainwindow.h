@@ -19,10 +19,13 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 
-namespace vexalo {
-
+namespace vexalo::dupdetect {
 class DuplicateDetectMultiDialog;
 class SimilarImagesDialog;
+} // namespace vexalo::dupdetect
+
+namespace vexalo {
+
 class TextCompareWidget;
 class WelcomeWidget;
 
@@ -152,6 +155,14 @@ private:
     void retitlePage(QWidget* page);
     // A page replaced from inside by a comparison of the other kind (already opened).
     void removeReplacedPage(QWidget* page, int index);
+    // Makes the tab already showing this pair current, with the status text; false when none does.
+    bool switchToOpenTab(const QString& left, const QString& right);
+    // The half-open tab: opened from one dropped path, and filled by the next.
+    void startPendingTab(const QString& path, bool isDir);
+    void fillPendingTab(const QString& path);
+    // An image or table page: its tab (title pattern), status text, recent session and log line.
+    void showPairPage(QWidget* page, const QString& left, const QString& right, const QString& type,
+                      const QStringList& patterns);
 
 protected:
     QTabWidget* tabWidget = nullptr;
@@ -201,8 +212,8 @@ protected:
     QStringList eventLog;
     QStringList recentFolders;
     QStringList recentFiles;
-    QPointer<DuplicateDetectMultiDialog> duplicateDialog;
-    QPointer<SimilarImagesDialog> similarImagesDialog;
+    QPointer<dupdetect::DuplicateDetectMultiDialog> duplicateDialog;
+    QPointer<dupdetect::SimilarImagesDialog> similarImagesDialog;
     QPointer<QWidget> pendingTab;
     QString pendingLeftPath;
     bool pendingIsDir = false;

@@ -17,6 +17,8 @@
 #include "ui/text/navbarplacement.h"
 #include "ui/text/diffminimap.h"
 #include "ui/text/documentlines.h"
+#include "ui/text/hexsideread.h"
+#include "ui/text/structuredcompare.h"
 #include "ui/text/filewritability.h"
 #include "ui/text/hunkindex.h"
 #include "ui/text/syncedplaintextedit.h"
@@ -110,6 +112,8 @@ TextCompareWidget::TextCompareWidget(const QString& leftPath, const QString& rig
     m_navHideTimer.setSingleShot(true);
     connect(&m_navHideTimer, &QTimer::timeout, this, &TextCompareWidget::onNavHideTimeout);
     setupUI();
+    if (m_isHex)
+        setWordWrap(false);
     phaseLog("tc setupUI done");
     resetAlignment();
     if (m_contextPanel)
@@ -293,16 +297,18 @@ void TextCompareWidget::setupUI()
     m_formatButton->setToolTip(tr("把当前内容整理成规范格式（可直接保存）"));
     m_formatButton->setPopupMode(QToolButton::InstantPopup);
     auto* formatMenu = new QMenu(m_formatButton);
-    formatMenu->addAction(tr("格式化左侧"));
-    formatMenu->addAction(tr("格式化右侧"));
-    formatMenu->addAction(tr("格式化两侧"));
+    connect(formatMenu->addAction(tr("格式化左侧")), &QAction::triggered, this, [this] { formatStructured(true, false); });
+    connect(formatMenu->addAction(tr("格式化右侧")), &QAction::triggered, this, [this] { formatStructured(false, true); });
+    connect(formatMenu->addAction(tr("格式化两侧")), &QAction::triggered, this, [this] { formatStructured(true, true); });
     m_formatButton->setMenu(formatMenu);
+    connect(m_structuredCheck, &QCheckBox::toggled, this, &TextCompareWidget::setStructuredCompare);
     m_statusLabel = new QLabel(tr("准备就绪 - 可直接编辑任意一侧"), m_bottomBar);
     m_statusLabel->setStyleSheet(QStringLiteral("padding: 2px 4px;"));
     m_officeButton = new QPushButton(tr("Word/WPS 比较"), m_bottomBar);
     m_officeButton->hide();
     m_officeButton->setCursor(Qt::PointingHandCursor);
     m_officeButton->setToolTip(tr("调用 Word 或 WPS 的比较功能打开原文档比较结果"));
+    connect(m_officeButton, &QPushButton::clicked, this, &TextCompareWidget::compareInOffice);
     bottom->addWidget(m_structuredCheck);
     bottom->addWidget(m_formatButton);
     bottom->addWidget(m_statusLabel, 1);
@@ -437,11 +443,13 @@ void TextCompareWidget::deferredInit()
 {
     phaseLog("tc deferredInit start");
     if (m_isHex || m_isDocument) {
+        loadFixedSides();
         m_leftPane->setReadOnly(true);
         m_rightPane->setReadOnly(true);
         m_contextPanel->hide();
         runDiff();
-        m_statusLabel->setText(m_isHex ? tr("十六进制视图（只读，每行 16 字节）") : tr("文档文本比较（只读）"));
+        m_statusLabel->setText(m_isHex ? tr("十六进制视图（只读，每行 16 字节）") + hexCapNote(m_leftHexCut, m_rightHexCut)
+                                       : tr("文档文本比较（只读）"));
     } else if (!m_rightPath.isEmpty()) {
         m_loading = true;
         phaseLog("tc load left begin");
@@ -491,7 +499,7 @@ void TextCompareWidget::deferredInit2()
     phaseLog("tc deferredInit2 end");
 }
 
-void TextCompareWidget::setPaneText(bool left, const QString& text)
+void TextCompareWidget::setPaneText(bool left, const QString& text, bool asLoaded)
 {
     Side s = side(left);
     const bool wasLoading = m_loading;
@@ -518,7 +526,8 @@ void TextCompareWidget::setPaneText(bool left, const QString& text)
     s.pane->refreshExtraSelections();
     s.pane->viewport()->update();
     s.lines->reset(text.split(QLatin1Char('\n')));
-    *s.baseLines = s.lines->lines();
+    if (asLoaded)
+        *s.baseLines = s.lines->lines();
     *s.dirty = DirtySpan();
     m_loading = wasLoading;
     scheduleFullDiff();
@@ -572,8 +581,11 @@ void TextCompareWidget::loadFromFiles()
 {
     if (m_leftPath.isEmpty() && m_rightPath.isEmpty())
         return;
+    dropStructuredMode();
     m_loading = true;
-    if (!m_isHex && !m_isDocument) {
+    if (m_isHex || m_isDocument) {
+        loadFixedSides();
+    } else {
         if (!m_leftPath.isEmpty())
             readSide(true, QString());
         if (!m_rightPath.isEmpty())
@@ -646,6 +658,9 @@ void TextCompareWidget::reloadSideWithEncoding(bool left)
         selectEncodingInBox(left, s.format->encoding);
         return;
     }
+    // The canonical view would otherwise take the raw text, and switching off would then
+    // overwrite it: both sides get their own texts back first.
+    setStructuredCompare(false);
     const QString choice = (!s.encodingBox || s.encodingBox->currentIndex() == 0) ? QString()
                                                                                  : s.encodingBox->currentText();
     m_loading = true;
@@ -782,11 +797,18 @@ void TextCompareWidget::saveSide(bool left)
                              tr("当前是结构化比较的只读视图。\n请先取消勾选「结构化比较」，再保存文件。"));
         return;
     }
+    saveSideText(left, s.lines->lines().join(QLatin1Char('\n')));
+}
+
+void TextCompareWidget::saveSideText(bool left, const QString& text)
+{
+    Side s = side(left);
+    if (m_isHex || m_isDocument || s.path->isEmpty())
+        return;
     if (*s.unreadable) {
         Prompts::warning(this, tr("保存失败"), tr("文件未能读取，不保存，以免覆盖原文件：\n%1").arg(*s.path));
         return;
     }
-    const QString text = s.lines->lines().join(QLatin1Char('\n'));
     TextFormat format = formatForEdit(*s.format, s.baseLines->join(QLatin1Char('\n')), text);
     if (format.encoding.isEmpty())
         format.encoding = QStringLiteral("UTF-8");
@@ -830,7 +852,7 @@ void TextCompareWidget::saveSide(bool left)
         return;
     }
     *s.format = result.format;
-    *s.baseLines = s.lines->lines();
+    *s.baseLines = text.split(QLatin1Char('\n'));
     selectEncodingInBox(left, s.format->encoding);
     updateReadOnlyState();
     m_statusLabel->setText((left ? tr("左侧已保存（%1）: %2") : tr("右侧已保存（%1）: %2"))
@@ -865,10 +887,11 @@ bool TextCompareWidget::promptSaveChanges(QWidget* parent)
     if (answer == 2)
         return false;
     if (answer == 0) {
+        // In the structured view each side's own text is saved, never the canonical one.
         if (m_leftModified)
-            saveLeft();
+            saveSideText(true, m_structured ? m_savedLeftText : leftText());
         if (m_rightModified)
-            saveRight();
+            saveSideText(false, m_structured ? m_savedRightText : rightText());
         return !m_leftModified && !m_rightModified;
     }
     m_leftModified = m_rightModified = false;
@@ -1044,9 +1067,16 @@ void TextCompareWidget::updateStatus()
     const int n = blockCountOf(m_hunks);
     const int leftCount = m_leftLines->lines().size();
     const int rightCount = m_rightLines->lines().size();
-    QString status = tr("差异块: %1  |  左 %2 行 / 右 %3 行（可编辑，Ctrl+S 保存）").arg(n).arg(leftCount).arg(rightCount);
-    if (m_structureSame && n > 0)
-        status += tr("  |  结构相同（仅格式/顺序/注释差异）");
+    QString status;
+    if (m_structured) {
+        status = structuredStatus(m_structuredFormat, n, leftCount, rightCount, m_structuredNote);
+    } else {
+        status = tr("差异块: %1  |  左 %2 行 / 右 %3 行（可编辑，Ctrl+S 保存）").arg(n).arg(leftCount).arg(rightCount);
+        if (m_structureSame && n > 0)
+            status += tr("  |  结构相同（仅格式/顺序/注释差异）");
+    }
+    if (m_isHex)
+        status += hexCapNote(m_leftHexCut, m_rightHexCut);
     if (m_bigFile)
         status += tr("  |  文件较大，已关闭语法高亮以保证稳定");
     if (m_alignmentAborted)
@@ -1219,8 +1249,10 @@ bool TextCompareWidget::lineNumbersVisible() const
 
 void TextCompareWidget::setWordWrap(bool on)
 {
+    // Hex rows never wrap: their columns line up only on whole rows.
+    const bool wrap = on && !m_isHex;
     for (SyncedPlainTextEdit* pane : {m_leftPane, m_rightPane}) {
-        pane->setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        pane->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
         emit pane->viewportResized();
     }
     m_alignTimer.start();
@@ -1576,7 +1608,10 @@ void TextCompareWidget::goToDiffBlock(int index)
     SyncedPlainTextEdit* active = activePane();
     updatePartnerLines(active, active->textCursor().blockNumber());
     const QPair<int, int> ordinal = diffOrdinal(m_hunks, index);
-    m_statusLabel->setText(tr("差异 #%1 / %2").arg(ordinal.first).arg(ordinal.second));
+    QString status = tr("差异 #%1 / %2").arg(ordinal.first).arg(ordinal.second);
+    if (m_isHex)
+        status += hexCapNote(m_leftHexCut, m_rightHexCut);
+    m_statusLabel->setText(status);
 }
 
 void TextCompareWidget::updatePartnerLines(SyncedPlainTextEdit* pane, int line)
@@ -1854,15 +1889,6 @@ void TextCompareWidget::redo()
     stepHistory(false);
 }
 
-void TextCompareWidget::updateStructuredControls() {}
-
-bool TextCompareWidget::canCompareInOffice() const
-{
-    return false;
-}
-
-void TextCompareWidget::compareInOffice() {}
-
 // ---- find and replace ----
 
 SyncedPlainTextEdit* TextCompareWidget::otherPane(SyncedPlainTextEdit* pane) const
@@ -2090,7 +2116,7 @@ void TextCompareWidget::setFullScreenMode(bool on)
     m_pathBar->setVisible(!on && m_pathBarVisible);
     m_bottomBar->setVisible(!on);
     if (m_contextPanel)
-        m_contextPanel->setVisible(!m_isHex && !m_isDocument);
+        m_contextPanel->setVisible(!m_isHex && !m_isDocument && !m_structured);
     layout()->setContentsMargins(on ? 0 : 4, on ? 0 : 4, on ? 0 : 4, on ? 0 : 4);
     if (on) {
         m_findBarWasVisible = m_findBar->isVisible();
