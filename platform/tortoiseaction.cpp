@@ -2,6 +2,7 @@
 
 #include "core/datasource/wholefile.h"
 #include "platform/programdir.h"
+#include "platform/replacefile.h"
 #include "platform/tortoisefiles.h"
 #include "platform/tortoisefolders.h"
 
@@ -98,7 +99,7 @@ void writePointerFile(const QString& folder, QStringList* errors)
 {
     const QByteArray content = (native(QCoreApplication::applicationFilePath()) + QLatin1Char('\n')).toUtf8();
     QString errorText;
-    if (!writeFileAtomically(folder + QStringLiteral("/VexaloPath.txt"), content, &errorText))
+    if (!replaceFileWith(folder + QStringLiteral("/VexaloPath.txt"), content, &errorText))
         errors->append(QObject::tr("写入 VexaloPath.txt 失败：%1（%2）").arg(native(folder), errorText));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/tortoisefiles.h"
 
 #include "core/datasource/wholefile.h"
+#include "platform/replacefile.h"
 #include "shim/shimmarker.h"
 
 #include <QFile>
@@ -68,7 +69,8 @@ bool writeKeepingMode(const QString& path, const QByteArray& bytes, const QStrin
     const QFileInfo source(modeFrom);
     const bool keep = source.exists();
     const QFileDevice::Permissions mode = keep ? source.permissions() : QFileDevice::Permissions();
-    if (!writeFileAtomically(path, bytes, errorText))
+    // A link at path is replaced, never written through.
+    if (!replaceFileWith(path, bytes, errorText))
         return false;
     if (keep && QFileInfo(path).permissions() != mode && !QFile::setPermissions(path, mode)) {
         if (errorText)

@@ -19,8 +19,8 @@ bool carriesShimMarker(const QByteArray& bytes);
 // The same for a file; false when it cannot be read.
 bool fileCarriesShimMarker(const QString& path);
 
-// Replaces path with bytes atomically, keeping the mode bits of modeFrom (when it exists) on the
-// new file. errorText gets the file error on failure.
+// Replaces path with bytes atomically (a link at path is replaced, not followed), keeping the mode
+// bits of modeFrom (when it exists) on the new file. errorText gets the file error on failure.
 bool writeKeepingMode(const QString& path, const QByteArray& bytes, const QString& modeFrom, QString* errorText);
 
 } // namespace vexalo

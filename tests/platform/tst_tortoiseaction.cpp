@@ -355,6 +355,24 @@ private slots:
         QVERIFY(!QFileInfo::exists(fx.svnBin() + "/TortoiseGitMerge.orig.exe"));
     }
 
+    // Links planted where a backup or the pointer file goes are replaced, never written through.
+    void linksAtWrittenPathsAreReplaced()
+    {
+        TortoiseFixture fx;
+        fx.installShim();
+        fx.installViewers(false);
+        TortoiseFixture::write(fx.root() + "/precious", "precious");
+        const QString backup = fx.svnBin() + "/TortoiseMerge.orig.exe";
+        QVERIFY(QFile::link(fx.root() + "/precious", backup));
+        QVERIFY(QFile::link(fx.root() + "/precious", fx.svnBin() + "/VexaloPath.txt"));
+        QString log, error;
+        QVERIFY2(applyTortoiseAction(true, &log, &error), qPrintable(error));
+        QCOMPARE(TortoiseFixture::read(fx.root() + "/precious"), QByteArray("precious"));
+        QVERIFY(!QFileInfo(backup).isSymLink());
+        QCOMPARE(TortoiseFixture::read(backup), TortoiseFixture::viewerBytes("TortoiseMerge.exe"));
+        QVERIFY(!QFileInfo(fx.svnBin() + "/VexaloPath.txt").isSymLink());
+    }
+
     void theBuiltAdaptorCarriesTheMarker()
     {
         QVERIFY(carriesShimMarker(TortoiseFixture::read(QStringLiteral(SHIM_PROGRAM))));
