@@ -223,6 +223,110 @@ Please install Microsoft Word or WPS Office.</translation>
         <source>（未指定）</source>
         <translation>(not specified)</translation>
     </message>
+    <message>
+        <source>未检测到 TortoiseSVN 或 TortoiseGit 安装。</source>
+        <translation>TortoiseSVN or TortoiseGit was not found.</translation>
+    </message>
+    <message>
+        <source>未找到 %1，请确认它与 Vexalo.exe 在同一目录。</source>
+        <translation>%1 was not found. Make sure it is in the same folder as Vexalo.exe.</translation>
+    </message>
+    <message>
+        <source>%1 内容为空。</source>
+        <translation>%1 is empty.</translation>
+    </message>
+    <message>
+        <source>%1 不是 Vexalo 启动器。</source>
+        <translation>%1 is not the Vexalo launcher.</translation>
+    </message>
+    <message>
+        <source>已替换（跳过）：%1</source>
+        <translation>Already replaced (skipped): %1</translation>
+    </message>
+    <message>
+        <source>备份失败：%1</source>
+        <translation>Backup failed: %1</translation>
+    </message>
+    <message>
+        <source>已替换：%1
+  备份：%2</source>
+        <translation>Replaced: %1
+  Backup: %2</translation>
+    </message>
+    <message>
+        <source>替换失败：%1（%2）</source>
+        <translation>Replacing failed: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>找不到备份，无法恢复：%1</source>
+        <translation>No backup found, cannot restore: %1</translation>
+    </message>
+    <message>
+        <source>跳过（当前不是 Vexalo 启动器）：%1</source>
+        <translation>Skipped (not the Vexalo launcher now): %1</translation>
+    </message>
+    <message>
+        <source>读取备份失败：%1</source>
+        <translation>Reading the backup failed: %1</translation>
+    </message>
+    <message>
+        <source>备份本身是 Vexalo 启动器，未恢复：%1</source>
+        <translation>The backup is itself the Vexalo launcher, not restored: %1</translation>
+    </message>
+    <message>
+        <source>已恢复：%1</source>
+        <translation>Restored: %1</translation>
+    </message>
+    <message>
+        <source>恢复失败：%1（%2）</source>
+        <translation>Restoring failed: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>写入 VexaloPath.txt 失败：%1（%2）</source>
+        <translation>Writing VexaloPath.txt failed: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>未找到可替换的 Tortoise 比较工具程序。</source>
+        <translation>No Tortoise comparison program to replace was found.</translation>
+    </message>
+    <message>
+        <source>没有需要恢复的 Tortoise 比较工具程序。</source>
+        <translation>No Tortoise comparison program needs restoring.</translation>
+    </message>
+    <message>
+        <source>已取消管理员权限请求。</source>
+        <translation>The request for administrator rights was cancelled.</translation>
+    </message>
+    <message>
+        <source>无法以管理员身份执行操作（错误码 %1）。</source>
+        <translation>Could not run the operation as administrator (error code %1).</translation>
+    </message>
+    <message>
+        <source>管理员操作在 %1 秒内没有结束，已终止。</source>
+        <translation>The administrator operation did not end within %1 seconds and was stopped.</translation>
+    </message>
+    <message>
+        <source>管理员操作未返回结果（返回码 %1）。</source>
+        <translation>The administrator operation returned no result (return code %1).</translation>
+    </message>
+    <message>
+        <source>管理员操作失败（返回码 %1）。</source>
+        <translation>The administrator operation failed (return code %1).</translation>
+    </message>
+    <message>
+        <source>未找到 %1。
+请确认外壳扩展 DLL 与主程序在同一目录。</source>
+        <translation>%1 was not found.
+Make sure the shell extension DLL is in the same folder as the main program.</translation>
+    </message>
+    <message>
+        <source>regsvr32 执行失败（返回码 %1）。</source>
+        <translation>regsvr32 failed (return code %1).</translation>
+    </message>
+    <message>
+        <source>结果文件不在本用户的临时目录中，操作未执行：%1</source>
+        <translation>The result file is not in this user's temporary folder; nothing was done: %1</translation>
+    </message>
 </context>
 <context>
     <name>vexalo::MainWindow</name>
@@ -1019,6 +1123,134 @@ This tab has unsaved changes. Reload from disk (dropping those changes), or keep
     <message>
         <source>保存</source>
         <translation>Save</translation>
+    </message>
+    <message>
+        <source>右键菜单</source>
+        <translation>Context menu</translation>
+    </message>
+    <message>
+        <source>已注册到%1。
+
+在资源管理器中：
+· 同时选中两个文件或两个目录 → “用 Vexalo 比较”
+· 选中单个文件或目录 → “作为 Vexalo 左侧文件用于比较”
+· 再选中另一个 → “与 已选的左侧名称 比较”（类型不匹配时置灰）</source>
+        <translation>Registered with %1.
+
+In Explorer:
+· Select two files or two folders → "Compare with Vexalo"
+· Select one file or folder → "Use as Vexalo left side for comparison"
+· Then select another → "Compare with the chosen left side" (greyed out when the kinds differ)</translation>
+    </message>
+    <message>
+        <source>
+
+提示：Windows 11 的默认右键菜单不显示第三方扩展。
+请点击“显示更多选项”，或直接按 Shift+右键 / Shift+F10 打开经典菜单。</source>
+        <translation>
+
+Note: the default context menu of Windows 11 does not show third-party extensions.
+Click "Show more options", or press Shift+right-click / Shift+F10 for the classic menu.</translation>
+    </message>
+    <message>
+        <source>
+
+关闭并重启资源管理器后即可立即生效。
+是否现在重启资源管理器？（所有资源管理器窗口会关闭）</source>
+        <translation>
+
+It takes effect at once after Explorer is closed and restarted.
+Restart Explorer now? (All Explorer windows will close)</translation>
+    </message>
+    <message>
+        <source>已取消注册。</source>
+        <translation>Unregistered.</translation>
+    </message>
+    <message>
+        <source>Tortoise 集成</source>
+        <translation>Tortoise integration</translation>
+    </message>
+    <message>
+        <source>未检测到 TortoiseSVN 或 TortoiseGit 安装。
+
+请确认已安装后重试。</source>
+        <translation>TortoiseSVN or TortoiseGit was not found.
+
+Make sure one is installed and try again.</translation>
+    </message>
+    <message>
+        <source>将备份并替换以下目录中的 TortoiseMerge / TortoiseIDiff / TortoiseUDiff 等比较程序为 Vexalo 启动器：
+
+%1
+
+· 原始程序会备份为 *.orig.exe
+· 将写入 VexaloPath.txt 指向当前 Vexalo.exe
+· 目录受保护时会请求管理员权限（UAC）
+· Tortoise 升级覆盖后需要重新执行
+
+是否继续？</source>
+        <translation>TortoiseMerge / TortoiseIDiff / TortoiseUDiff and the other comparison programs in these folders will be backed up and replaced by the Vexalo launcher:
+
+%1
+
+· The original programs are backed up as *.orig.exe
+· VexaloPath.txt is written, pointing to this Vexalo.exe
+· Protected folders ask for administrator rights (UAC)
+· Run this again after a Tortoise upgrade overwrites them
+
+Continue?</translation>
+    </message>
+    <message>
+        <source>已完成自动备份和替换：
+
+</source>
+        <translation>Backed up and replaced:
+
+</translation>
+    </message>
+    <message>
+        <source>集成失败：
+
+</source>
+        <translation>Integration failed:
+
+</translation>
+    </message>
+    <message>
+        <source>未检测到 TortoiseSVN 或 TortoiseGit 安装。</source>
+        <translation>TortoiseSVN or TortoiseGit was not found.</translation>
+    </message>
+    <message>
+        <source>将从 *.orig.exe 备份恢复以下目录中的 Tortoise 比较程序：
+
+%1
+
+是否继续？</source>
+        <translation>The Tortoise comparison programs in these folders will be restored from the *.orig.exe backups:
+
+%1
+
+Continue?</translation>
+    </message>
+    <message>
+        <source>恢复完成：
+
+</source>
+        <translation>Restored:
+
+</translation>
+    </message>
+    <message>
+        <source>恢复失败：
+
+</source>
+        <translation>Restoring failed:
+
+</translation>
+    </message>
+    <message>
+        <source>版本库比较: %1 ↔ %2</source>
+        <translation>Revision comparison: %1 ↔ %2</translation>
     </message>
 </context>
 <context>
@@ -3752,6 +3984,118 @@ The list will be scanned again.</translation>
     <message>
         <source>选择默认右侧路径</source>
         <translation>Choose default right path</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::VersionCompareDialog</name>
+    <message>
+        <source>版本库比较（Git / SVN）</source>
+        <translation>Compare Revisions (Git / SVN)</translation>
+    </message>
+    <message>
+        <source>仓库或工作副本的本地目录</source>
+        <translation>Local folder of the repository or working copy</translation>
+    </message>
+    <message>
+        <source>浏览...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>仓库目录：</source>
+        <translation>Repository:</translation>
+    </message>
+    <message>
+        <source>自动识别</source>
+        <translation>Detect</translation>
+    </message>
+    <message>
+        <source>类型：</source>
+        <translation>Kind:</translation>
+    </message>
+    <message>
+        <source>左侧版本：</source>
+        <translation>Left revision:</translation>
+    </message>
+    <message>
+        <source>右侧版本：</source>
+        <translation>Right revision:</translation>
+    </message>
+    <message>
+        <source>版本可填分支 / 标签 / 提交号，或“工作区”（含未提交修改）。</source>
+        <translation>A revision may be a branch, tag or commit, or "Working tree" (with uncommitted changes).</translation>
+    </message>
+    <message>
+        <source>比较</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>选择仓库目录</source>
+        <translation>Choose the repository folder</translation>
+    </message>
+    <message>
+        <source>请选择有效的仓库目录。</source>
+        <translation>Choose a valid repository folder.</translation>
+    </message>
+    <message>
+        <source>请填写左右两侧的版本。</source>
+        <translation>Enter the revisions of both sides.</translation>
+    </message>
+    <message>
+        <source>无法识别仓库类型（未找到 .git / .svn），请手动选择类型。</source>
+        <translation>The kind of repository is not known (no .git / .svn found); choose the kind.</translation>
+    </message>
+    <message>
+        <source>正在导出 %1 与 %2 ...</source>
+        <translation>Exporting %1 and %2 ...</translation>
+    </message>
+    <message>
+        <source>正在导出 %1 ...</source>
+        <translation>Exporting %1 ...</translation>
+    </message>
+    <message>
+        <source>导出失败。</source>
+        <translation>Export failed.</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::VcsTools</name>
+    <message>
+        <source>工作区</source>
+        <translation>Working tree</translation>
+    </message>
+    <message>
+        <source>无法启动 %1（是否已安装？）</source>
+        <translation>Could not start %1 (is it installed?)</translation>
+    </message>
+    <message>
+        <source>%1 执行超时。</source>
+        <translation>%1 timed out.</translation>
+    </message>
+    <message>
+        <source>%1 执行失败：
+%2</source>
+        <translation>%1 failed:
+%2</translation>
+    </message>
+    <message>
+        <source>请填写左右两侧的版本。</source>
+        <translation>Enter the revisions of both sides.</translation>
+    </message>
+    <message>
+        <source>版本不能以“-”开头：%1</source>
+        <translation>A revision cannot begin with "-": %1</translation>
+    </message>
+    <message>
+        <source>复制文件失败：%1</source>
+        <translation>Copying the file failed: %1</translation>
+    </message>
+    <message>
+        <source>无法创建临时目录：%1</source>
+        <translation>Could not create the temporary folder: %1</translation>
     </message>
 </context>
 </TS>
