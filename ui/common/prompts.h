@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVector>
 
+class QColor;
 class QWidget;
 
 namespace vexalo {
@@ -52,6 +53,9 @@ public:
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& directory,
                                  const QString& filter) = 0;
     virtual QString existingDirectory(QWidget* parent, const QString& caption, const QString& directory) = 0;
+    // A colour, starting at initial; an invalid colour when cancelled. Prompts without a colour
+    // chooser cancel.
+    virtual QColor color(QWidget* parent, const QString& title, const QColor& initial);
 
     // The prompts in force: the Qt body unless another was installed.
     static Prompts& current();

@@ -1,5 +1,6 @@
 #include "ui/common/qtprompts.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -103,6 +104,11 @@ QString QtPrompts::saveFileName(QWidget* parent, const QString& caption, const Q
 QString QtPrompts::existingDirectory(QWidget* parent, const QString& caption, const QString& directory)
 {
     return QFileDialog::getExistingDirectory(parent, caption, directory);
+}
+
+QColor QtPrompts::color(QWidget* parent, const QString& title, const QColor& initial)
+{
+    return QColorDialog::getColor(initial, parent, title);
 }
 
 } // namespace vexalo

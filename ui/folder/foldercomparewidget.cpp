@@ -1,6 +1,7 @@
 #include "ui/folder/foldercomparewidget.h"
 
 #include "core/types/coretypes.h"
+#include "platform/settingskeys.h"
 #include "ui/common/prompts.h"
 #include "ui/folder/datasourcefactory.h"
 #include "ui/folder/folderfilter.h"
@@ -1209,7 +1210,7 @@ void FolderCompareWidget::adjustFontSizeByWheel(int step)
     const int next = wheelStepFontSize(current, step);
     if (next == current)
         return;
-    settings.setValue(QStringLiteral("folder/fontSize"), next);
+    settingkeys::folderFontSize.write(settings, next);
     applyFontSettings();
     statusLabel->setText(tr("目录列表字号：%1 px（Ctrl+滚轮调整，8–30）").arg(next));
 }

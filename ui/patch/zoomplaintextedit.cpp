@@ -1,5 +1,7 @@
 #include "ui/patch/zoomplaintextedit.h"
 
+#include "platform/settingskeys.h"
+
 #include <QSettings>
 #include <QWheelEvent>
 
@@ -7,15 +9,9 @@
 
 namespace vexalo {
 
-namespace {
-
-const QString fontPxKey = QStringLiteral("diff/fontPx");
-
-} // namespace
-
 ZoomPlainTextEdit::ZoomPlainTextEdit(QWidget* parent) : QPlainTextEdit(parent)
 {
-    setFontPx(QSettings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo")).value(fontPxKey, 14).toInt());
+    setFontPx(settingkeys::patchViewFontPx.read(openSettings()));
 }
 
 void ZoomPlainTextEdit::setFontPx(int px)
@@ -30,7 +26,7 @@ void ZoomPlainTextEdit::setFontPx(int px)
     setFont(font);
     document()->setDefaultFont(font);
     setStyleSheet(QStringLiteral("QPlainTextEdit { font-family: \"Consolas\", monospace; font-size: %1px; }").arg(px));
-    QSettings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo")).setValue(fontPxKey, px);
+    settingkeys::patchViewFontPx.write(openSettings(), px);
 }
 
 void ZoomPlainTextEdit::wheelEvent(QWheelEvent* event)

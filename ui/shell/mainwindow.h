@@ -78,6 +78,9 @@ public:
     void applySettingsToTabs();
     void setThemeModeFromMenu(int mode);
     void applyWhitespaceOptions();
+    // Text tabs of files under folder, after a patch was applied to it: reloaded, or asked first
+    // when they hold unsaved edits.
+    void reloadTabsUnder(const QString& folder);
 
     // Explorer context-menu registration and the Tortoise viewer takeover.
     void registerShellExtension();
@@ -146,6 +149,17 @@ protected:
     void copyToLeft();
     void moveToRight();
     void moveToLeft();
+
+    // Menu commands without a slot of their own, and the keys of the difference steps.
+    void onOpenPatchFile();
+    void onToggleBookmark();
+    void onNextBookmark();
+    void onPrevBookmark();
+    void onClearBookmarks();
+    void onShowFileInfo();
+    void onToggleMaximized();
+    void onViewOptionToggled(QAction* control, bool on);
+    void updateNavigationShortcuts();
 
 private:
     void closeCurrentTab();

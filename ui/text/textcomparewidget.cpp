@@ -4,6 +4,7 @@
 #include "core/text/textcodec.h"
 #include "core/text/textsave.h"
 #include "platform/phaselog.h"
+#include "platform/settingskeys.h"
 #include "ui/common/prompts.h"
 #include "ui/text/codesyntaxhighlighter.h"
 #include "ui/text/diffcoloring.h"
@@ -56,7 +57,7 @@ namespace {
 
 QSettings settings()
 {
-    return QSettings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo"));
+    return openSettings();
 }
 
 int blockCountOf(const QVector<DiffHunk>& hunks)
@@ -117,7 +118,7 @@ TextCompareWidget::TextCompareWidget(const QString& leftPath, const QString& rig
     phaseLog("tc setupUI done");
     resetAlignment();
     if (m_contextPanel)
-        m_contextPanel->setRulerVisible(settings().value(QStringLiteral("text/columnRuler"), true).toBool());
+        m_contextPanel->setRulerVisible(settingkeys::textColumnRuler.read(settings()));
     m_leftPathEdit->setText(m_leftPath);
     m_rightPathEdit->setText(m_rightPath);
     QTimer::singleShot(0, this, &TextCompareWidget::deferredInit);
@@ -477,11 +478,11 @@ void TextCompareWidget::deferredInit()
     m_leftModified = m_rightModified = false;
     updateReadOnlyState();
     QSettings s = settings();
-    m_syntaxHighlight = s.value(QStringLiteral("text/syntaxHighlight"), true).toBool() && !m_syntaxLocked;
-    m_showSpaces = s.value(QStringLiteral("text/showSpaces"), false).toBool();
-    m_showTabs = s.value(QStringLiteral("text/showTabs"), false).toBool();
-    m_showCr = s.value(QStringLiteral("text/showCr"), false).toBool();
-    m_showLf = s.value(QStringLiteral("text/showLf"), false).toBool();
+    m_syntaxHighlight = settingkeys::textSyntaxHighlight.read(s) && !m_syntaxLocked;
+    m_showSpaces = settingkeys::textShowSpaces.read(s);
+    m_showTabs = settingkeys::textShowTabs.read(s);
+    m_showCr = settingkeys::textShowCr.read(s);
+    m_showLf = settingkeys::textShowLf.read(s);
     QTimer::singleShot(0, this, &TextCompareWidget::deferredInit2);
     phaseLog("tc deferredInit end");
 }
@@ -612,6 +613,11 @@ void TextCompareWidget::reloadFromFiles()
 {
     if (promptSaveChanges(this))
         loadFromFiles();
+}
+
+void TextCompareWidget::reloadDiscardingEdits()
+{
+    loadFromFiles();
 }
 
 void TextCompareWidget::loadRightFile(const QString& path)
@@ -1147,7 +1153,7 @@ void TextCompareWidget::setSyntaxHighlight(bool on)
     if (on == m_syntaxHighlight)
         return;
     m_syntaxHighlight = on;
-    settings().setValue(QStringLiteral("text/syntaxHighlight"), on);
+    settingkeys::textSyntaxHighlight.write(settings(), on);
     updateSyntaxHighlighters();
 }
 
@@ -1289,7 +1295,7 @@ void TextCompareWidget::setColumnRulerVisible(bool visible)
     if (!m_contextPanel)
         return;
     m_contextPanel->setRulerVisible(visible);
-    settings().setValue(QStringLiteral("text/columnRuler"), visible);
+    settingkeys::textColumnRuler.write(settings(), visible);
 }
 
 bool TextCompareWidget::isColumnRulerVisible() const
@@ -1315,8 +1321,8 @@ void TextCompareWidget::setWhitespaceMarks(bool spaces, bool tabs, bool cr, bool
 void TextCompareWidget::applyFontSettings()
 {
     QSettings s = settings();
-    const QString family = s.value(QStringLiteral("text/fontFamily"), QStringLiteral("Consolas")).toString();
-    const int size = s.value(QStringLiteral("text/fontSize"), 15).toInt();
+    const QString family = settingkeys::textFontFamily.read(s);
+    const int size = settingkeys::textFontSize.read(s);
     m_leftPane->setEditorFont(family, size);
     m_rightPane->setEditorFont(family, size);
     if (m_contextPanel)

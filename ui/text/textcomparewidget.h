@@ -135,6 +135,10 @@ public:
     void setColumnRulerVisible(bool visible);
     bool isColumnRulerVisible() const;
     void setWhitespaceMarks(bool spaces, bool tabs, bool cr, bool lf);
+    bool showSpaces() const { return m_showSpaces; }
+    bool showTabs() const { return m_showTabs; }
+    bool showCr() const { return m_showCr; }
+    bool showLf() const { return m_showLf; }
     void applyFontSettings();
     void setPathBarVisible(bool visible);
     void setFullScreenMode(bool on);
@@ -186,6 +190,8 @@ signals:
 
 public slots:
     void reloadFromFiles();
+    // Reads both files again, dropping unsaved edits without asking.
+    void reloadDiscardingEdits();
     void saveLeft();
     void saveRight();
     void copyBlockLeftToRight(int blockIndex);
