@@ -132,6 +132,8 @@ WelcomeWidget::WelcomeWidget(QWidget* parent)
     m_recentList = new QListWidget;
     m_recentList->setObjectName(QStringLiteral("WelcomeRecentList"));
     m_recentList->setMinimumHeight(150);
+    // Its height is what the page has left: the page asks no more of the window than the minimum.
+    m_recentList->setSizePolicy(m_recentList->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
     m_recentList->setAlternatingRowColors(true);
     m_recentList->setTextElideMode(Qt::ElideMiddle);
     m_recentList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

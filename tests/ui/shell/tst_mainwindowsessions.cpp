@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTimer>
@@ -150,6 +152,7 @@ class TestMainWindowSessions : public QObject {
 private slots:
     void initTestCase()
     {
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
         QVERIFY(m_dir.isValid());
         m_folderA = m_dir.filePath(QStringLiteral("左 目录"));
         m_folderB = m_dir.filePath(QStringLiteral("right dir"));
@@ -574,6 +577,19 @@ private slots:
         QCOMPARE(sessions.at(0).left, left);
         QCOMPARE(sessions.at(0).right, right);
         QCOMPARE(w->recentLefts(), QStringList{left});
+    }
+
+    // The whole page shows in the window at its first size, menus and toolbar included.
+    void welcomePageFitsTheWindow()
+    {
+        auto w = window();
+        QCOMPARE(w->size(), QSize(1400, 900));
+        auto* scroll = w->welcome()->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        QVERIFY(w->recentList()->height() >= 150);
+        saveScreenshot(w.get(), QStringLiteral("window"));
     }
 
     void managerFromTheMenuCommand()
