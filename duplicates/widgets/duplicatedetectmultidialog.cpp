@@ -222,6 +222,18 @@ void DuplicateDetectMultiDialog::saveSettings()
 
 void DuplicateDetectMultiDialog::closeEvent(QCloseEvent* event)
 {
+    keepInputs();
+    QDialog::closeEvent(event);
+}
+
+void DuplicateDetectMultiDialog::reject()
+{
+    keepInputs();
+    QDialog::reject();
+}
+
+void DuplicateDetectMultiDialog::keepInputs()
+{
     bool ok = false;
     int value = m_precisionEdit->text().toInt(&ok, 10);
     if (ok)
@@ -235,7 +247,6 @@ void DuplicateDetectMultiDialog::closeEvent(QCloseEvent* event)
     m_interpolationMode = m_interpolationCombo->currentIndex();
     m_hashEnum = m_hashCombo->currentIndex();
     saveSettings();
-    QDialog::closeEvent(event);
 }
 
 bool DuplicateDetectMultiDialog::confirmOrWarn(bool condition, const QString& text)

@@ -542,6 +542,21 @@ private slots:
         QCOMPARE(precisionEdit()->text(), QStringLiteral("abc"));
     }
 
+    // Escape hides the dialog as the close button does, and saves the same way.
+    void escapeSaves()
+    {
+        DuplicateDetectMultiDialog* dialog = shownDialog();
+        thresholdEdit()->setText(QStringLiteral("70"));
+        minLengthEdit()->setText(QStringLiteral("x"));
+        hashCombo()->setCurrentIndex(2);
+        thresholdEdit()->setFocus();
+        QTest::keyClick(thresholdEdit(), Qt::Key_Escape);
+        QTRY_VERIFY(dialog->isHidden());
+        QCOMPARE(stored("threshold").toInt(), 70);
+        QCOMPARE(stored("textMinLen").toInt(), 16);
+        QCOMPARE(stored("hashEnum").toInt(), 2);
+    }
+
     // The destructor saves the parameters as the last run took them.
     void destructorSaves()
     {
