@@ -4,12 +4,16 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtConcurrent>
 #include <QTextCodec>
 #include <QtTest>
 
 #include <csignal>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vexalo;
 
@@ -53,6 +57,18 @@ private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
     bool m_ok = false;
+};
+
+// Opens the fifo for writing and closes it again when it goes, so that a reader blocked in open
+// gets end of file instead of waiting on.
+struct FifoRelease {
+    QByteArray path;
+    ~FifoRelease()
+    {
+        const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
 };
 
 } // namespace
@@ -185,6 +201,35 @@ private slots:
         QCOMPARE(note, QStringLiteral("无法读取文件"));
         QCOMPARE(readReportFileText(dir.path(), note), QString());  // a folder is no file
         QCOMPARE(note, QStringLiteral("无法读取文件"));
+    }
+
+    // A fifo in a tree, or a link to one, is no file to read: it gives the note at once instead of
+    // blocking the window until something writes to it.
+    void readFifo_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("fifo") << false;
+        QTest::newRow("link to a fifo") << true;
+    }
+    void readFifo()
+    {
+        QFETCH(bool, throughLink);
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QString path = fifo;
+        if (throughLink) {
+            path = dir.filePath("link.txt");
+            QVERIFY(QFile::link(fifo, path));
+        }
+        const QFuture<QString> read = QtConcurrent::run([path] {
+            QString note;
+            readReportFileText(path, note);
+            return note;
+        });
+        const FifoRelease release{QFile::encodeName(fifo)};
+        QTRY_VERIFY_WITH_TIMEOUT(read.isFinished(), 3000);
+        QCOMPARE(read.result(), QStringLiteral("无法读取文件"));
     }
 
     // Local times of many instants, in zones with daylight saving (Lord Howe moves by half an hour),
