@@ -87,6 +87,11 @@ private slots:
         QTest::newRow("apostrophe kept") << "it's" << "it's";
         QTest::newRow("empty") << "" << "";
         QTest::newRow("at both ends") << "<x>" << "&lt;x&gt;";
+        QTest::newRow("noncharacters") << QStringLiteral("a\uFFFF\uFFFEb\uFDD0\uFDEF\uFDCF\uFDF0")
+                                       << QStringLiteral("a\uFFFD\uFFFDb\uFFFD\uFFFD\uFDCF\uFDF0");
+        QTest::newRow("supplementary noncharacters") << QString::fromUcs4(U"x\U0001FFFF\U0010FFFE\U0001F600")
+                                                     << QString::fromUcs4(U"x\uFFFD\uFFFD\U0001F600");
+        QTest::newRow("noncharacter after an escape") << QStringLiteral("&\uFFFF") << QStringLiteral("&amp;\uFFFD");
     }
     void escape()
     {
