@@ -8,12 +8,15 @@
 namespace vexalo {
 namespace {
 
-// Shows the dialog in holder, created first with window as parent when there is none.
+// Shows the dialog in holder, created first with window as parent when there is none; a
+// minimised one comes back as it was before.
 template <class Dialog>
 void showSingleDialog(QPointer<Dialog>& holder, QWidget* window)
 {
     if (!holder)
         holder = new Dialog(window);
+    if (holder->isMinimized())
+        holder->setWindowState(holder->windowState() & ~Qt::WindowMinimized);
     holder->show();
     holder->raise();
     holder->activateWindow();
