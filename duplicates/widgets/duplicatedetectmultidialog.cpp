@@ -12,6 +12,7 @@
 #include "duplicates/widgets/multidetectsettings.h"
 #include "duplicates/widgets/panelconfig.h"
 #include "duplicates/widgets/samplingchoices.h"
+#include "duplicates/widgets/showwindow.h"
 #include "ui/common/prompts.h"
 #include "ui/theme/toolbaricons.h"
 
@@ -363,9 +364,7 @@ void DuplicateDetectMultiDialog::showTextResults()
         m_textViewer->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_textViewer->setResults(m_lastResult.textResults);
-    m_textViewer->show();
-    m_textViewer->raise();
-    m_textViewer->activateWindow();
+    showToFront(m_textViewer);
 }
 
 void DuplicateDetectMultiDialog::showImageResults()
@@ -377,9 +376,7 @@ void DuplicateDetectMultiDialog::showImageResults()
         m_imageViewer->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_imageViewer->setResults(m_lastResult.imageResults);
-    m_imageViewer->show();
-    m_imageViewer->raise();
-    m_imageViewer->activateWindow();
+    showToFront(m_imageViewer);
 }
 
 } // namespace vexalo::dupdetect

@@ -1,6 +1,7 @@
 #include "ui/shell/mainwindow.h"
 
 #include "duplicates/widgets/duplicatedetectmultidialog.h"
+#include "duplicates/widgets/showwindow.h"
 #include "duplicates/widgets/similarimagesdialog.h"
 
 // The two duplicate-detection dialogs: one modeless instance each, kept while the window lives.
@@ -8,18 +9,13 @@
 namespace vexalo {
 namespace {
 
-// Shows the dialog in holder, created first with window as parent when there is none; a
-// minimised one comes back as it was before.
+// Shows the dialog in holder, created first with window as parent when there is none.
 template <class Dialog>
 void showSingleDialog(QPointer<Dialog>& holder, QWidget* window)
 {
     if (!holder)
         holder = new Dialog(window);
-    if (holder->isMinimized())
-        holder->setWindowState(holder->windowState() & ~Qt::WindowMinimized);
-    holder->show();
-    holder->raise();
-    holder->activateWindow();
+    dupdetect::showToFront(holder);
 }
 
 } // namespace
