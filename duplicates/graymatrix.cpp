@@ -1,5 +1,6 @@
 #include "duplicates/graymatrix.h"
 
+#include <QFileInfo>
 #include <QImage>
 
 #include <climits>
@@ -21,7 +22,8 @@ bool loadGrayMatrix(const QString& path, int rows, int cols, int interpolation, 
         QImage scaled;
         {
             QImage image;
-            if (!image.load(path))
+            // Only regular files are read: opening a fifo (or a link to one) would wait for a writer.
+            if (!QFileInfo(path).isFile() || !image.load(path))
                 return false;
             const Qt::TransformationMode mode = interpolation == 1 ? Qt::FastTransformation : Qt::SmoothTransformation;
             scaled = image.scaled(cols, rows, Qt::IgnoreAspectRatio, mode);

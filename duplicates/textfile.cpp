@@ -3,6 +3,7 @@
 #include "core/datasource/wholefile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTextCodec>
 
 namespace vexalo::dupdetect {
@@ -46,7 +47,8 @@ QString decodeText(const QByteArray& bytes)
 QString readTextFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only regular files are read: opening a fifo (or a link to one) would wait for a writer.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return QString();
     const QByteArray bytes = file.readAll();
     file.close();

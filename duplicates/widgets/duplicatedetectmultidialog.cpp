@@ -12,6 +12,7 @@
 #include "duplicates/widgets/multidetectsettings.h"
 #include "duplicates/widgets/panelconfig.h"
 #include "duplicates/widgets/samplingchoices.h"
+#include "duplicates/widgets/showwindow.h"
 #include "ui/common/prompts.h"
 #include "ui/theme/toolbaricons.h"
 
@@ -222,6 +223,18 @@ void DuplicateDetectMultiDialog::saveSettings()
 
 void DuplicateDetectMultiDialog::closeEvent(QCloseEvent* event)
 {
+    keepInputs();
+    QDialog::closeEvent(event);
+}
+
+void DuplicateDetectMultiDialog::reject()
+{
+    keepInputs();
+    QDialog::reject();
+}
+
+void DuplicateDetectMultiDialog::keepInputs()
+{
     bool ok = false;
     int value = m_precisionEdit->text().toInt(&ok, 10);
     if (ok)
@@ -235,7 +248,6 @@ void DuplicateDetectMultiDialog::closeEvent(QCloseEvent* event)
     m_interpolationMode = m_interpolationCombo->currentIndex();
     m_hashEnum = m_hashCombo->currentIndex();
     saveSettings();
-    QDialog::closeEvent(event);
 }
 
 bool DuplicateDetectMultiDialog::confirmOrWarn(bool condition, const QString& text)
@@ -352,9 +364,7 @@ void DuplicateDetectMultiDialog::showTextResults()
         m_textViewer->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_textViewer->setResults(m_lastResult.textResults);
-    m_textViewer->show();
-    m_textViewer->raise();
-    m_textViewer->activateWindow();
+    showToFront(m_textViewer);
 }
 
 void DuplicateDetectMultiDialog::showImageResults()
@@ -366,9 +376,7 @@ void DuplicateDetectMultiDialog::showImageResults()
         m_imageViewer->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_imageViewer->setResults(m_lastResult.imageResults);
-    m_imageViewer->show();
-    m_imageViewer->raise();
-    m_imageViewer->activateWindow();
+    showToFront(m_imageViewer);
 }
 
 } // namespace vexalo::dupdetect

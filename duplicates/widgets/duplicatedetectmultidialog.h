@@ -43,8 +43,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape: saves like closing.
+    void reject() override;
 
 private:
+    // The edits that parse and the combo indexes into the parameters, then saved.
+    void keepInputs();
     void buildUi();
     void loadSettings();
     void saveSettings();

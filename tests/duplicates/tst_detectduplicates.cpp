@@ -10,7 +10,12 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QtConcurrent>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vexalo::dupdetect;
 
@@ -28,6 +33,20 @@ QStringList described(const QVector<DuplicateTextPair>& pairs)
     }
     return out;
 }
+
+// Opens each fifo for writing and closes it again when it goes, so that a reader blocked in open
+// gets end of file instead of waiting on.
+struct FifoRelease {
+    QStringList paths;
+    ~FifoRelease()
+    {
+        for (const QString& path : paths) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+};
 
 } // namespace
 
@@ -179,6 +198,26 @@ private slots:
 
     // Two sides hash by difference hash with the default scaling, whatever was asked; one side
     // hashes by the kind and scaling given.
+    // A fifo named like a text or an image counts as an unreadable file: the run ends instead of
+    // waiting in the pool for a writer, which would also keep the program from exiting.
+    void fifosAreNoFiles()
+    {
+        const QString text = m_dir.filePath(QStringLiteral("pipe.txt"));
+        const QString image = m_dir.filePath(QStringLiteral("pipe.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(text).constData(), 0600), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(image).constData(), 0600), 0);
+        DuplicateDetectFilesConfig c;
+        c.lTxtList << text;
+        c.rTxtList << write(QStringLiteral("r.txt"), "一段足够长的文字内容用于查重的测试句子。\n");
+        c.lImageList << image;
+        c.rImageList << imagefixtures::base(QStringLiteral("plasma7.png"));
+        const QFuture<DuplicateResult> run = QtConcurrent::run([c] { return detectDuplicates(c, 8, 0, 0, 85, 16); });
+        const FifoRelease release{{text, image}};
+        QTRY_VERIFY_WITH_TIMEOUT(run.isFinished(), 3000);
+        QVERIFY(run.result().textResults.isEmpty());
+        QVERIFY(run.result().imageResults.isEmpty());
+    }
+
     void imagePhase()
     {
         const QString a = imagefixtures::base(QStringLiteral("plasma7.png"));

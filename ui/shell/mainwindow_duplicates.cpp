@@ -1,6 +1,7 @@
 #include "ui/shell/mainwindow.h"
 
 #include "duplicates/widgets/duplicatedetectmultidialog.h"
+#include "duplicates/widgets/showwindow.h"
 #include "duplicates/widgets/similarimagesdialog.h"
 
 // The two duplicate-detection dialogs: one modeless instance each, kept while the window lives.
@@ -14,9 +15,7 @@ void showSingleDialog(QPointer<Dialog>& holder, QWidget* window)
 {
     if (!holder)
         holder = new Dialog(window);
-    holder->show();
-    holder->raise();
-    holder->activateWindow();
+    dupdetect::showToFront(holder);
 }
 
 } // namespace

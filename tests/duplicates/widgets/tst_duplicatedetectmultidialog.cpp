@@ -542,6 +542,42 @@ private slots:
         QCOMPARE(precisionEdit()->text(), QStringLiteral("abc"));
     }
 
+    // A minimised viewer comes back when its link is activated again.
+    void minimisedViewerRestored()
+    {
+        FakeEngine engine;
+        *engine.result = resultWith(2, 1);
+        shownDialog(&engine);
+        runToEnd();
+        for (QLabel* link : {textLink(), imageLink()}) {
+            emit link->linkActivated(QStringLiteral("view"));
+            QWidget* viewer = link == textLink()
+                ? static_cast<QWidget*>(m_dialog->findChild<DuplicateTextResultViewer*>())
+                : static_cast<QWidget*>(m_dialog->findChild<DuplicateImageResultViewer*>());
+            QVERIFY(viewer);
+            QVERIFY(QTest::qWaitForWindowExposed(viewer));
+            viewer->setWindowState(Qt::WindowMinimized);
+            emit link->linkActivated(QStringLiteral("view"));
+            QCOMPARE(viewer->windowState(), Qt::WindowNoState);
+            QVERIFY(viewer->isVisible());
+        }
+    }
+
+    // Escape hides the dialog as the close button does, and saves the same way.
+    void escapeSaves()
+    {
+        DuplicateDetectMultiDialog* dialog = shownDialog();
+        thresholdEdit()->setText(QStringLiteral("70"));
+        minLengthEdit()->setText(QStringLiteral("x"));
+        hashCombo()->setCurrentIndex(2);
+        thresholdEdit()->setFocus();
+        QTest::keyClick(thresholdEdit(), Qt::Key_Escape);
+        QTRY_VERIFY(dialog->isHidden());
+        QCOMPARE(stored("threshold").toInt(), 70);
+        QCOMPARE(stored("textMinLen").toInt(), 16);
+        QCOMPARE(stored("hashEnum").toInt(), 2);
+    }
+
     // The destructor saves the parameters as the last run took them.
     void destructorSaves()
     {

@@ -83,6 +83,38 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(first.data()));
     }
 
+    // A minimised dialog comes back when it is asked for again, keeping a maximised state.
+    void minimisedDialogRestored_data()
+    {
+        QTest::addColumn<bool>("similar");
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("multi-file check") << false << false;
+        QTest::newRow("multi-file check, maximised") << false << true;
+        QTest::newRow("similar images") << true << false;
+    }
+    void minimisedDialogRestored()
+    {
+        QFETCH(bool, similar);
+        QFETCH(bool, maximised);
+        Window* window = shownWindow();
+        const auto ask = [window, similar] {
+            if (similar)
+                window->onShowSimilarImagesDetect();
+            else
+                window->onShowDuplicateDetectMulti();
+        };
+        ask();
+        QWidget* dialog = similar ? static_cast<QWidget*>(window->similarImagesDialog.data())
+                                  : static_cast<QWidget*>(window->duplicateDialog.data());
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const Qt::WindowStates kept = maximised ? Qt::WindowMaximized : Qt::WindowNoState;
+        dialog->setWindowState(kept | Qt::WindowMinimized);
+        ask();
+        QCOMPARE(dialog->windowState(), kept);
+        QVERIFY(dialog->isVisible());
+    }
+
     // Closed and shown again, each dialog has its inputs and its last result.
     void reopenKeepsState()
     {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QSaveFile>
 #include <QTextCodec>
@@ -22,7 +23,8 @@ QString readReportFileText(const QString& path, QString& note)
 {
     note.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only regular files are read: opening a fifo (or a link to one) would wait for a writer.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         note = QObject::tr("无法读取文件");
         return QString();
     }

@@ -6,6 +6,21 @@
 
 namespace vexalo {
 
+namespace {
+
+// Whether the character at p (in text starting at begin) is a noncharacter: U+FDD0..U+FDEF, or
+// U+xFFFE/U+xFFFF of any plane, whose low surrogate p is then.
+bool isNonCharacterAt(const QChar* begin, const QChar* p)
+{
+    const char16_t c = p->unicode();
+    if (QChar::isLowSurrogate(c))
+        return (c & 0xFFFE) == 0xDFFE && p != begin && QChar::isHighSurrogate((p - 1)->unicode())
+            && ((p - 1)->unicode() & 0x3F) == 0x3F;
+    return (c >= 0xFDD0 && c <= 0xFDEF) || c >= 0xFFFE;
+}
+
+} // namespace
+
 QString htmlEscape(const QString& text)
 {
     QString out;
@@ -21,8 +36,17 @@ void appendHtmlEscaped(QString& out, QStringView text)
     const QChar* plain = p;  // start of the characters not yet appended
     for (; p != end; ++p) {
         const char16_t c = p->unicode();
-        if (c > u'>' && (c < 0x7F || c > 0x9F))
+        if (c > u'>' && (c < 0x7F || c > 0x9F)) {
+            if (c < 0xDFFE || !isNonCharacterAt(text.data(), p))
+                continue;
+            // Noncharacters are not allowed in HTML either; a supplementary one takes its high half
+            // with it.
+            const QChar* from = QChar::isLowSurrogate(c) ? p - 1 : p;
+            out.append(plain, int(from - plain));
+            out.append(QChar(0xFFFD));
+            plain = p + 1;
             continue;
+        }
         if (c >= u' ' && c != u'&' && c != u'<' && c != u'>' && c != u'"' && c < 0x7F)
             continue;
         if (c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f')

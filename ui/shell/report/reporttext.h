@@ -14,7 +14,8 @@ namespace vexalo {
 
 // Text for HTML: "&" first, then "<", ">" and the double quote. The apostrophe is kept, so values
 // go only into double-quoted attributes. Control characters other than tab, line feed, form feed
-// and carriage return, which HTML does not allow, become their control pictures (C1: U+FFFD).
+// and carriage return, which HTML does not allow, become their control pictures (C1: U+FFFD);
+// noncharacters, which it does not allow either, become U+FFFD.
 QString htmlEscape(const QString& text);
 // Appends htmlEscape(text) to out without a temporary.
 void appendHtmlEscaped(QString& out, QStringView text);

@@ -180,6 +180,8 @@ private slots:
         QVERIFY(put(L + "/large.txt", QByteArray(524289, 'x')) && put(R + "/large.txt", "small\n"));
         QVERIFY(put(L + "/empty.txt", "") && put(R + "/empty.txt", "now\n"));
         QVERIFY(put(L + "/control.txt", "\nline of text\x01\x7f\n"));  // text by the binary test; HTML allows neither
+        // Valid UTF-8 of noncharacters (U+FFFF, U+FDD0, U+1FFFF), which HTML does not allow either.
+        QVERIFY(put(L + "/nonchar.txt", "a\xef\xbf\xbf b\xef\xb7\x90 c\xf0\x9f\xbf\xbf\n"));
 
         const CompareResult root = compareTrees(L, R);
         const QString html = buildFolderReport(L, R, root, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));

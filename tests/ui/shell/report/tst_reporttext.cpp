@@ -4,12 +4,16 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtConcurrent>
 #include <QTextCodec>
 #include <QtTest>
 
 #include <csignal>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vexalo;
 
@@ -55,6 +59,18 @@ private:
     bool m_ok = false;
 };
 
+// Opens the fifo for writing and closes it again when it goes, so that a reader blocked in open
+// gets end of file instead of waiting on.
+struct FifoRelease {
+    QByteArray path;
+    ~FifoRelease()
+    {
+        const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 } // namespace
 
 class TestReportText : public QObject {
@@ -71,6 +87,11 @@ private slots:
         QTest::newRow("apostrophe kept") << "it's" << "it's";
         QTest::newRow("empty") << "" << "";
         QTest::newRow("at both ends") << "<x>" << "&lt;x&gt;";
+        QTest::newRow("noncharacters") << QStringLiteral("a\uFFFF\uFFFEb\uFDD0\uFDEF\uFDCF\uFDF0")
+                                       << QStringLiteral("a\uFFFD\uFFFDb\uFFFD\uFFFD\uFDCF\uFDF0");
+        QTest::newRow("supplementary noncharacters") << QString::fromUcs4(U"x\U0001FFFF\U0010FFFE\U0001F600")
+                                                     << QString::fromUcs4(U"x\uFFFD\uFFFD\U0001F600");
+        QTest::newRow("noncharacter after an escape") << QStringLiteral("&\uFFFF") << QStringLiteral("&amp;\uFFFD");
     }
     void escape()
     {
@@ -185,6 +206,35 @@ private slots:
         QCOMPARE(note, QStringLiteral("无法读取文件"));
         QCOMPARE(readReportFileText(dir.path(), note), QString());  // a folder is no file
         QCOMPARE(note, QStringLiteral("无法读取文件"));
+    }
+
+    // A fifo in a tree, or a link to one, is no file to read: it gives the note at once instead of
+    // blocking the window until something writes to it.
+    void readFifo_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("fifo") << false;
+        QTest::newRow("link to a fifo") << true;
+    }
+    void readFifo()
+    {
+        QFETCH(bool, throughLink);
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QString path = fifo;
+        if (throughLink) {
+            path = dir.filePath("link.txt");
+            QVERIFY(QFile::link(fifo, path));
+        }
+        const QFuture<QString> read = QtConcurrent::run([path] {
+            QString note;
+            readReportFileText(path, note);
+            return note;
+        });
+        const FifoRelease release{QFile::encodeName(fifo)};
+        QTRY_VERIFY_WITH_TIMEOUT(read.isFinished(), 3000);
+        QCOMPARE(read.result(), QStringLiteral("无法读取文件"));
     }
 
     // Local times of many instants, in zones with daylight saving (Lord Howe moves by half an hour),
