@@ -107,6 +107,7 @@ void FolderCompareWidget::buildUi()
     buildTree(layout);
     buildStatusRow(layout);
     copyTimer = new QTimer(this);
+    copyTimer->setObjectName(QStringLiteral("copyTimer"));
     copyTimer->setInterval(100);
     connect(copyTimer, &QTimer::timeout, this, &FolderCompareWidget::onCopyTick);
     buildShortcuts();

@@ -128,6 +128,7 @@ int ScriptedPrompts::message(QWidget*, const MessagePrompt& request)
         record.buttons << b.text;
     record.defaultButton = prompt.defaultButton;
     record.escapeButton = prompt.escapeButton;
+    record.icon = prompt.icon;
     const Answer* a = take(record);
     if (!a || a->kind == AnswerKind::Cancel)
         return prompt.escapeButton;

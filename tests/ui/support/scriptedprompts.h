@@ -31,6 +31,7 @@ struct PromptRecord {
     QStringList buttons;      // message only: the button texts
     int defaultButton = -1;
     int escapeButton = -1;
+    PromptIcon icon = PromptIcon::None;  // message only
     QString directory;  // file and folder prompts: the starting folder
     QString filter;
 };
