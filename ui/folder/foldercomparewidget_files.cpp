@@ -11,11 +11,11 @@
 #include "ui/folder/entryrename.h"
 #include "ui/folder/fileguard.h"
 #include "ui/folder/folderclipboard.h"
+#include "ui/folder/foldernotice.h"
 #include "ui/folder/selectedentries.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
-#include <QToolTip>
 #include <QTreeView>
 #include <QUrl>
 
@@ -58,7 +57,7 @@ MessagePrompt deleteQuestion(const QString& title, const QString& text)
 
 void FolderCompareWidget::showNotice(const QString& text)
 {
-    QToolTip::showText(QCursor::pos(), text, this);
+    FolderNotice::show(this, text);
 }
 
 QVector<const CompareResult*> FolderCompareWidget::selectedNodes() const
