@@ -54,6 +54,12 @@ inline bool idle(vexalo::FolderCompareWidget& w)
     return !w.isBusy() && !w.isBackgroundRunning() && !copyTimerOf(w)->isActive();
 }
 
+// Waits until every copy job of the tab is reported and the comparison after it has ended.
+inline bool settle(vexalo::FolderCompareWidget& w)
+{
+    return QTest::qWaitFor([&] { return idle(w); }, 15000);
+}
+
 // A shown tab on two roots whose full comparison has arrived.
 inline std::unique_ptr<vexalo::FolderCompareWidget> open(const QString& left, const QString& right)
 {

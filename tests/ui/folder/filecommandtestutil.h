@@ -44,6 +44,14 @@ inline QMap<QString, QByteArray> manifest(const QString& root)
     return m;
 }
 
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
 // The exit code of a tool run with an argument list; its output goes to *out when given.
 inline int run(const QString& program, const QStringList& args, QByteArray* out = nullptr,
                const QString& workingFolder = QString())

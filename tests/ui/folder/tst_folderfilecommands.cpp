@@ -79,12 +79,6 @@ QString no()
     return QCoreApplication::translate("vexalo::Prompts", "否");
 }
 
-// Waits for every copy job of the tab to be reported and the comparison after it to end.
-bool settle(FolderCompareWidget& w)
-{
-    return QTest::qWaitFor([&] { return idle(w); }, 15000);
-}
-
 } // namespace
 
 class TestFolderFileCommands : public QObject {
