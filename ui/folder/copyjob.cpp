@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QThreadPool>
 
+#include <algorithm>
+
 namespace vexalo {
 namespace {
 
@@ -19,20 +21,38 @@ bool sameEntry(const CopyJob& job, const QString& source, const QString& target)
     return isSameFile(absoluteIn(*job.source, source), absoluteIn(*job.target, target));
 }
 
-// Copies one file; true only when the target then holds a file of the source's size. A source
-// that is gone, or is the target itself, leaves the target untouched.
-bool copyFile(CopyJob& job, const QString& source, const QString& target)
+// Copies one file; true only when the target then holds a file of the source's size (taken from
+// the source now, or from its listing when known). A source that is gone, or is the target itself,
+// leaves the target untouched.
+bool copyFile(CopyJob& job, const QString& source, const QString& target, qint64 listedSize = -1)
 {
-    const FileEntry from = job.source->fileInfo(source);
-    if (!from.exists() || from.isDir || sameEntry(job, source, target))
+    qint64 size = listedSize;
+    if (size < 0) {
+        const FileEntry from = job.source->fileInfo(source);
+        if (!from.exists() || from.isDir)
+            return false;
+        size = from.size;
+    }
+    if (sameEntry(job, source, target))
         return false;
     try {
-        job.source->copyTo(source, target, job.target);
+        job.source->copyTo(source, target, job.target);  // throws when the source is gone meanwhile
     } catch (...) {
         return false;
     }
     const FileEntry to = job.target->fileInfo(target);
-    return to.exists() && !to.isDir && to.size == from.size;
+    return to.exists() && !to.isDir && to.size == size;
+}
+
+// Makes a source's changes durable; false when that failed.
+bool durable(DataSource& source)
+{
+    try {
+        source.makeDurable();
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 // Removes a moved source; true when it is gone afterwards.
@@ -107,7 +127,7 @@ int copyDirectoryRecursive(CopyJob& job, const QString& source, const QString& t
         if (e.isDir) {
             failures += copyDirectoryRecursive(job, e.relativePath, to, depth + 1);
         } else {
-            if (!copyFile(job, e.relativePath, to))
+            if (!copyFile(job, e.relativePath, to, e.size))
                 ++failures;
             job.processed.fetch_add(1);
         }
@@ -124,6 +144,9 @@ void runCopyJob(const QSharedPointer<CopyJob>& job)
             sum += info.isDir ? countFilesRecursive(*job->source, pair.first, 0) : 1;
         }
         job->total.store(sum);
+        // The pairs copied whole, with whether each is a directory: a move removes their sources
+        // once every copy is durable on the target.
+        QVector<QPair<QString, bool>> copied;
         for (const auto& pair : qAsConst(job->pairs)) {
             const FileEntry info = job->source->fileInfo(pair.first);
             int failures = 0;
@@ -135,11 +158,24 @@ void runCopyJob(const QSharedPointer<CopyJob>& job)
             }
             if (failures > 0)
                 job->failed.fetch_add(failures);
-            else if (!job->move || removeSource(*job, pair.first, info.isDir))
+            else if (job->move)
+                copied.append({pair.first, info.isDir});
+            else
+                job->succeeded.fetch_add(1);
+        }
+        if (!durable(*job->target)) {
+            // Copies that may not survive a crash: no source is removed for them.
+            job->failed.fetch_add(job->move ? std::max(1, int(copied.size())) : 1);
+            copied.clear();
+        }
+        for (const auto& source : qAsConst(copied)) {
+            if (removeSource(*job, source.first, source.second))
                 job->succeeded.fetch_add(1);
             else
                 job->failed.fetch_add(1);
         }
+        if (job->move && !copied.isEmpty() && !durable(*job->source))
+            job->failed.fetch_add(1);
     } catch (...) {
         job->failed.fetch_add(1);
     }

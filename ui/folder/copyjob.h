@@ -43,10 +43,11 @@ QThreadPool* fileJobPool();
 // Hands the job to fileJobPool.
 void startCopyJob(const QSharedPointer<CopyJob>& job);
 
-// The task body: a counting pass, then every pair in order. A file is copied only when its
-// source still exists and is not the target itself; it counts as copied only when copyTo returned
-// and the target then exists with the source's size. A move removes a pair's source only when all
-// of the pair was copied so. Never throws.
+// The task body: a counting pass, then every pair in order, then the target's changes made
+// durable. A file is copied only when its source still exists and is not the target itself; it
+// counts as copied only when copyTo returned and the target then exists with the source's size.
+// A move removes the sources of the pairs copied whole so, once their copies are durable. Never
+// throws.
 void runCopyJob(const QSharedPointer<CopyJob>& job);
 
 // Copies one directory tree (depth 0 is the selected directory; deeper than kMaxCopyDepth is one

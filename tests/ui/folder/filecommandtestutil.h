@@ -83,6 +83,7 @@ public:
     std::atomic<bool> shortCopy{false};   // the target loses its last byte
     std::atomic<bool> holdCopies{false};  // each copy announces itself on `copying`, waits for `go`
     std::atomic<bool> throwOnRemove{false};
+    std::atomic<bool> throwOnDurable{false};
     QSemaphore copying;
     QSemaphore go;
     QMutex lock;
@@ -119,6 +120,12 @@ public:
         if (throwOnRemove)
             throw vexalo::DataSourceError(QStringLiteral("remove refused"));
         LocalDataSource::removeDirectory(relativePath, recursive);
+    }
+    void makeDurable() override
+    {
+        if (throwOnDurable)
+            throw vexalo::DataSourceError(QStringLiteral("flush failed"));
+        LocalDataSource::makeDurable();
     }
     // Lets every held copy go, now and later.
     void release()

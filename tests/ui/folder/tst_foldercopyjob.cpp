@@ -262,6 +262,31 @@ private slots:
         QVERIFY(filetest::sameByDiff(L + "/a.txt", R + "/a.txt"));
     }
 
+    // Copies that cannot be made durable fail the job; a move then removes no source.
+    void targetNotDurable_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::newRow("copy") << false;
+        QTest::newRow("move") << true;
+    }
+    void targetNotDurable()
+    {
+        QFETCH(bool, move);
+        QTemporaryDir dir;
+        const QString L = dir.filePath("L"), R = dir.filePath("R");
+        QVERIFY(fixture::buildTree(L, "a.txt=1|d/x=2"));
+        QVERIFY(QDir().mkpath(R));
+        const auto before = manifest(L);
+        auto target = std::make_shared<TestSource>(R);
+        target->throwOnDurable = true;
+        auto job = makeJob(std::make_shared<LocalDataSource>(L), target, {{"a.txt", "a.txt"}, {"d", "d"}}, move);
+        runCopyJob(job);
+        QCOMPARE(job->succeeded.load(), move ? 0 : 2);
+        QCOMPARE(job->failed.load(), move ? 2 : 1);
+        QCOMPARE(manifest(L), before);
+        QVERIFY(filetest::sameByDiff(L, R));
+    }
+
     // Jobs run one at a time, in the order they were started, on the one file-job thread.
     void jobsRunOneAtATimeInOrder()
     {

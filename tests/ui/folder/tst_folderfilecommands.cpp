@@ -8,6 +8,7 @@
 #include "tests/ui/support/urlrecorder.h"
 
 #include <QClipboard>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -628,6 +629,37 @@ private slots:
         QVERIFY(settle(*w));
     }
 
+    // F2 renames in the tab that has the focus only.
+    void f2ActsInItsOwnTab()
+    {
+        ThemeAndLanguage tl(TestTheme::Light, "zh_CN");
+        QTemporaryDir dir;
+        const QString L = dir.filePath("L"), R = dir.filePath("R");
+        QVERIFY(fixture::buildTree(L, "a.txt=1"));
+        QVERIFY(fixture::buildTree(R, "b.txt=1"));
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* first = new FolderCompareWidget(L, R);
+        auto* second = new FolderCompareWidget(L, R);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        QVERIFY(vexalo::test::showAndWait(&window, QSize(1600, 400)));
+        QTRY_VERIFY(idle(*first) && idle(*second));
+        QVERIFY(select(*first, {"a.txt"}));
+        const auto all = manifest(dir.path());
+        ScriptedPrompts prompts;
+        prompts.answer("重命名", "请选择一个文件或目录。", vexalo::test::okButtonText());
+        treeOf(*second)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QCOMPARE(prompts.records().size(), 1);
+        prompts.answerText("重命名（左侧）", "新名称：", "renamed.txt");
+        treeOf(*first)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QVERIFY(QFileInfo::exists(L + "/renamed.txt"));
+        QVERIFY(!QFileInfo::exists(L + "/a.txt"));
+        QVERIFY(QTest::qWaitFor([&] { return idle(*first) && idle(*second); }, 10000));
+    }
+
     // The clipboard entries of the context menu.
     void clipboard_data()
     {
@@ -793,6 +825,7 @@ private slots:
         QVERIFY(barOf(*w)->isVisible());
         QCOMPARE(barOf(*w)->maximum(), 4);
         QCOMPARE(barOf(*w)->value(), 1);
+        QTest::qWait(30);  // the status row laid out for its new text
         vexalo::test::saveScreenshot(w.get(), "copying");
         sources.releaseAll();
         QVERIFY(settle(*w));
