@@ -8,6 +8,7 @@
 #include "main/startupsteps.h"
 #include "ui/theme/theme.h"
 #include "main/tortoiseargs.h"
+#include "ui/shell/vcsexportfolders.h"
 #include "main/translations.h"
 
 #include <QApplication>
@@ -103,6 +104,8 @@ int main(int argc, char** argv)
         endWindowlessRun(runUnifiedDiff(tortoise));
     }
 
+    // Revision exports a crashed or killed earlier run left behind.
+    VcsExportFolders::removeStale();
     MainWindow window;
     window.show();
     startTestHook(window);

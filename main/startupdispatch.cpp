@@ -5,10 +5,12 @@
 #include "platform/phaselog.h"
 #include "platform/shellvalues.h"
 #include "platform/tortoiseaction.h"
+#include "platform/tortoiseelevation.h"
 #include "main/tortoiseargs.h"
 #include "platform/usertempfolder.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -34,11 +36,16 @@ void printError(const QString& text)
 int runElevatedTortoiseAction(const QStringList& arguments, int index)
 {
     const bool install = arguments.at(index + 1) == QLatin1String("install");
+    const QString resultPath = QDir::fromNativeSeparators(arguments.at(index + 2));
+    // Only the asking process's own result file is written, never a path chosen by someone else.
+    if (!isTortoiseResultPath(resultPath)) {
+        printError(QObject::tr("结果文件不在本用户的临时目录中，操作未执行：%1").arg(arguments.at(index + 2)));
+        return 1;
+    }
     QString log;
     QString error;
     const bool ok = applyTortoiseAction(install, &log, &error);
-    const QString resultPath = arguments.at(index + 2);
-    if (!resultPath.isEmpty()) {
+    {
         const int fd = openPrivateFile(QFile::encodeName(resultPath).constData(), false);
         QFile result;
         if (fd >= 0 && result.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {

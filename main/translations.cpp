@@ -1,10 +1,11 @@
 #include "main/translations.h"
 
+#include "platform/settingskeys.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QSettings>
 #include <QTranslator>
 
 static void initTranslationResource()
@@ -33,16 +34,12 @@ bool installFirst(QCoreApplication* app, const QList<QPair<QString, QString>>& c
 
 QString chooseUiLanguage(const QString& setting, const QString& localeName)
 {
-    const QString lang = setting.trimmed();
-    if (!lang.isEmpty())
-        return lang;
-    return localeName.startsWith(QLatin1String("zh")) ? QStringLiteral("zh_CN") : QStringLiteral("en");
+    return resolveUiLanguage(setting, localeName);
 }
 
 QString uiLanguage()
 {
-    QSettings settings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo"));
-    return chooseUiLanguage(settings.value(QStringLiteral("ui/language")).toString(), QLocale::system().name());
+    return chooseUiLanguage(settingkeys::uiLanguage.read(openSettings()), QLocale::system().name());
 }
 
 bool loadQtTranslation(QCoreApplication* app, const QString& lang)

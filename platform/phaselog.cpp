@@ -33,7 +33,8 @@ void phaseLog(const char* message)
         return;
     }
     QTextStream out(&file);
-    out << QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")) << ' ' << QString::fromLatin1(message)
+    out.setCodec("UTF-8");
+    out << QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")) << ' ' << QString::fromUtf8(message)
         << '\n';
     out.flush();
     file.flush();

@@ -1,23 +1,21 @@
 #include "platform/shellvalues.h"
 
+#include "platform/settingskeys.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
 namespace vexalo {
-namespace {
-
-const QString pendingLeftKey = QStringLiteral("shell/pendingLeft");
-
-} // namespace
 
 bool setPendingLeft(const QString& path, QString* errorText)
 {
-    QSettings settings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo"));
+    QSettings settings = openSettings();
     if (path.isEmpty())
-        settings.remove(pendingLeftKey);
+        settings.remove(settingkeys::shellPendingLeft.key());
     else  // another process reads the value later, from another working folder
-        settings.setValue(pendingLeftKey, QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+        settings.setValue(settingkeys::shellPendingLeft.key(), QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     settings.sync();
     if (settings.status() == QSettings::NoError)
         return true;
@@ -28,14 +26,20 @@ bool setPendingLeft(const QString& path, QString* errorText)
 
 QString readPendingLeft()
 {
-    QSettings settings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo"));
-    return settings.value(pendingLeftKey).toString();
+    QSettings settings = openSettings();
+    return settings.value(settingkeys::shellPendingLeft.key()).toString();
 }
 
 void clearPendingLeft()
 {
-    QSettings settings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo"));
-    settings.remove(pendingLeftKey);
+    QSettings settings = openSettings();
+    settings.remove(settingkeys::shellPendingLeft.key());
+}
+
+void writeAppPathSetting()
+{
+    QSettings settings = openSettings();
+    settings.setValue(settingkeys::shellAppPath.key(), QCoreApplication::applicationFilePath());
 }
 
 } // namespace vexalo

@@ -15,4 +15,7 @@ bool setPendingLeft(const QString& path, QString* errorText = nullptr);
 QString readPendingLeft();
 void clearPendingLeft();
 
+// Stores this program's own file path as "shell/appPath", for the extension and the adaptor.
+void writeAppPathSetting();
+
 } // namespace vexalo

@@ -4,8 +4,13 @@
 
 namespace vexalo {
 
+// The adaptor program shipped beside the main program, which stands in for the Tortoise viewers.
+QString shimFilePath();
+
 // Replaces (install) or restores the TortoiseSVN / TortoiseGit viewer programs in this process.
-// Returns true when no step failed; log and error may be null.
+// Only files that carry the adaptor's marker count as the adaptor: an install backs up every other
+// target before writing over it, a restore writes only over marked targets. Returns true when no
+// step failed; log and error may be null.
 bool applyTortoiseAction(bool install, QString* log, QString* error);
 
 } // namespace vexalo

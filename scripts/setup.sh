@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libxxhash-dev libpng-dev libbenchmark-dev
   poppler-utils xvfb xauth fonts-dejavu-core fonts-wqy-microhei fonts-symbola
   git subversion tar diffutils patch rsync time jq zip unzip python3 python3-yaml python3-numpy python3-scipy
-  python3-pil imagemagick libimage-exiftool-perl locales
+  python3-pil imagemagick libimage-exiftool-perl locales bsdextrautils python3-html5lib chromium
 )
 
 missing=()

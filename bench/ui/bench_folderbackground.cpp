@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 
 using namespace vexalo;
 
@@ -88,7 +89,7 @@ void BM_FolderBackground_100kPairs(benchmark::State& state)
 {
     const int show = int(state.range(0));  // the "show" combo index: 0 all, 1 different
     const QString L = trees().filePath("L"), R = trees().filePath("R");
-    double engineMs = 0, pageMs = 0, longest = 0, p95 = 0, navMs = 0, searchMs = 0, keyMs = 0;
+    double engineMs = 0, listingMs = 0, tickSum = 0, pageMs = 0, longest = 0, p95 = 0, navMs = 0, searchMs = 0, keyMs = 0;
     int tickCount = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -109,11 +110,13 @@ void BM_FolderBackground_100kPairs(benchmark::State& state)
         clock.restart();
         w.setRightPath(R);
         spinUntil([&] { return drainTimer(w) != nullptr; });
+        listingMs = clock.nsecsElapsed() / 1e6;
         QTimer* timer = drainTimer(w);
         timer->installEventFilter(&ticks);
         QObject::connect(timer, &QTimer::timeout, [&] { ticks.tickDone(); });
         spinUntil([&] { return finished; });
         pageMs = clock.nsecsElapsed() / 1e6;
+        tickSum = std::accumulate(ticks.ticks.begin(), ticks.ticks.end(), 0.0);
         std::sort(ticks.ticks.begin(), ticks.ticks.end());
         tickCount = ticks.ticks.size();
         longest = ticks.ticks.isEmpty() ? 0 : ticks.ticks.last();
@@ -131,8 +134,10 @@ void BM_FolderBackground_100kPairs(benchmark::State& state)
         searchMs = clock.nsecsElapsed() / 1e6;
     }
     state.counters["engine_ms"] = engineMs;
+    state.counters["listing_ms"] = listingMs;
     state.counters["page_ms"] = pageMs;
     state.counters["ticks"] = tickCount;
+    state.counters["tick_sum_ms"] = tickSum;
     state.counters["tick_max_ms"] = longest;
     state.counters["tick_p95_ms"] = p95;
     state.counters["diff_step_ms"] = navMs;

@@ -1,6 +1,7 @@
 #include "duplicates/widgets/droppedpaths.h"
 
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 
 namespace vexalo::dupdetect {
@@ -16,6 +17,17 @@ QStringList localPathsOfUrls(const QList<QUrl>& urls)
         }
     }
     return paths;
+}
+
+QString droppedFolder(const QList<QUrl>& urls)
+{
+    for (const QString& path : localPathsOfUrls(urls)) {
+        const QFileInfo info(path);
+        const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+        if (!folder.isEmpty())
+            return folder;
+    }
+    return QString();
 }
 
 bool acceptUrlDrag(QDropEvent* event)

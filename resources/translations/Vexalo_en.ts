@@ -159,12 +159,1098 @@ Please install Microsoft Word or WPS Office.</translation>
         <source>文件不存在：%1</source>
         <translation>文件不存在：%1</translation>
     </message>
+    <message>
+        <source>无法读取文件</source>
+        <translation>Cannot read file</translation>
+    </message>
+    <message>
+        <source>文件超过 512 KB，未展开内容</source>
+        <translation>File exceeds 512 KB; content not expanded</translation>
+    </message>
+    <message>
+        <source>二进制文件，未展开内容</source>
+        <translation>Binary file; content not expanded</translation>
+    </message>
+    <message>
+        <source>目录</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>相同</source>
+        <translation>Same</translation>
+    </message>
+    <message>
+        <source>属性相同</source>
+        <translation>Metadata same</translation>
+    </message>
+    <message>
+        <source>相似</source>
+        <translation>Similar</translation>
+    </message>
+    <message>
+        <source>不同</source>
+        <translation>Different</translation>
+    </message>
+    <message>
+        <source>仅左侧</source>
+        <translation>Left only</translation>
+    </message>
+    <message>
+        <source>仅右侧</source>
+        <translation>Right only</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>已过滤</source>
+        <translation>Filtered</translation>
+    </message>
+    <message>
+        <source>未比较</source>
+        <translation>Not compared</translation>
+    </message>
+    <message>
+        <source>左侧：%1；</source>
+        <translation>Left: %1;</translation>
+    </message>
+    <message>
+        <source>右侧：%1</source>
+        <translation>Right: %1</translation>
+    </message>
+    <message>
+        <source>（未指定）</source>
+        <translation>(not specified)</translation>
+    </message>
+    <message>
+        <source>未检测到 TortoiseSVN 或 TortoiseGit 安装。</source>
+        <translation>TortoiseSVN or TortoiseGit was not found.</translation>
+    </message>
+    <message>
+        <source>未找到 %1，请确认它与 Vexalo.exe 在同一目录。</source>
+        <translation>%1 was not found. Make sure it is in the same folder as Vexalo.exe.</translation>
+    </message>
+    <message>
+        <source>%1 内容为空。</source>
+        <translation>%1 is empty.</translation>
+    </message>
+    <message>
+        <source>%1 不是 Vexalo 启动器。</source>
+        <translation>%1 is not the Vexalo launcher.</translation>
+    </message>
+    <message>
+        <source>已替换（跳过）：%1</source>
+        <translation>Already replaced (skipped): %1</translation>
+    </message>
+    <message>
+        <source>备份失败：%1</source>
+        <translation>Backup failed: %1</translation>
+    </message>
+    <message>
+        <source>已替换：%1
+  备份：%2</source>
+        <translation>Replaced: %1
+  Backup: %2</translation>
+    </message>
+    <message>
+        <source>替换失败：%1（%2）</source>
+        <translation>Replacing failed: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>找不到备份，无法恢复：%1</source>
+        <translation>No backup found, cannot restore: %1</translation>
+    </message>
+    <message>
+        <source>跳过（当前不是 Vexalo 启动器）：%1</source>
+        <translation>Skipped (not the Vexalo launcher now): %1</translation>
+    </message>
+    <message>
+        <source>读取备份失败：%1</source>
+        <translation>Reading the backup failed: %1</translation>
+    </message>
+    <message>
+        <source>备份本身是 Vexalo 启动器，未恢复：%1</source>
+        <translation>The backup is itself the Vexalo launcher, not restored: %1</translation>
+    </message>
+    <message>
+        <source>已恢复：%1</source>
+        <translation>Restored: %1</translation>
+    </message>
+    <message>
+        <source>恢复失败：%1（%2）</source>
+        <translation>Restoring failed: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>写入 VexaloPath.txt 失败：%1（%2）</source>
+        <translation>Writing VexaloPath.txt failed: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>未找到可替换的 Tortoise 比较工具程序。</source>
+        <translation>No Tortoise comparison program to replace was found.</translation>
+    </message>
+    <message>
+        <source>没有需要恢复的 Tortoise 比较工具程序。</source>
+        <translation>No Tortoise comparison program needs restoring.</translation>
+    </message>
+    <message>
+        <source>已取消管理员权限请求。</source>
+        <translation>The request for administrator rights was cancelled.</translation>
+    </message>
+    <message>
+        <source>无法以管理员身份执行操作（错误码 %1）。</source>
+        <translation>Could not run the operation as administrator (error code %1).</translation>
+    </message>
+    <message>
+        <source>管理员操作在 %1 秒内没有结束，已终止。</source>
+        <translation>The administrator operation did not end within %1 seconds and was stopped.</translation>
+    </message>
+    <message>
+        <source>管理员操作未返回结果（返回码 %1）。</source>
+        <translation>The administrator operation returned no result (return code %1).</translation>
+    </message>
+    <message>
+        <source>管理员操作失败（返回码 %1）。</source>
+        <translation>The administrator operation failed (return code %1).</translation>
+    </message>
+    <message>
+        <source>未找到 %1。
+请确认外壳扩展 DLL 与主程序在同一目录。</source>
+        <translation>%1 was not found.
+Make sure the shell extension DLL is in the same folder as the main program.</translation>
+    </message>
+    <message>
+        <source>regsvr32 执行失败（返回码 %1）。</source>
+        <translation>regsvr32 failed (return code %1).</translation>
+    </message>
+    <message>
+        <source>结果文件不在本用户的临时目录中，操作未执行：%1</source>
+        <translation>The result file is not in this user's temporary folder; nothing was done: %1</translation>
+    </message>
 </context>
 <context>
     <name>vexalo::MainWindow</name>
     <message>
         <source>Vexalo</source>
         <translation>Vexalo</translation>
+    </message>
+    <message>
+        <source>Vexalo %1 已启动</source>
+        <translation>Vexalo %1 started</translation>
+    </message>
+    <message>
+        <source>合并: </source>
+        <translation>Merge: </translation>
+    </message>
+    <message>
+        <source>就绪 — 拖拽文件/文件夹到窗口开始对比</source>
+        <translation>Ready — drag files/folders onto the window to start comparing</translation>
+    </message>
+    <message>
+        <source>已清空历史会话记录</source>
+        <translation>Recent session history cleared</translation>
+    </message>
+    <message>
+        <source>欢迎</source>
+        <translation>Welcome</translation>
+    </message>
+    <message>
+        <source>🏠 欢迎</source>
+        <translation>🏠 Welcome</translation>
+    </message>
+    <message>
+        <source>Vexalo - %1</source>
+        <translation>Vexalo - %1</translation>
+    </message>
+    <message>
+        <source>在线文档</source>
+        <translation>Online documentation</translation>
+    </message>
+    <message>
+        <source>未找到帮助文档。
+请确认程序目录下存在 help/index.html。</source>
+        <translation>The help page was not found.
+Please make sure help/index.html exists in the program folder.</translation>
+    </message>
+    <message>
+        <source>关于 Vexalo</source>
+        <translation>About Vexalo</translation>
+    </message>
+    <message>
+        <source>跨平台文件/文件夹对比工具</source>
+        <translation>Cross-platform file/folder comparison tool</translation>
+    </message>
+    <message>
+        <source>支持平台：Windows x64 / Linux x86_64 / Linux arm64</source>
+        <translation>Platforms: Windows x64 / Linux x86_64 / Linux arm64</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message>
+        <source>当前已是最新版本 v1.0
+
+后续版本将支持更丰富的比较引擎（Hex / Table / Picture）。</source>
+        <translation>This is already the latest version v1.0
+
+Future versions will support more comparison engines (Hex / Table / Picture).</translation>
+    </message>
+    <message>
+        <source>已切换到已打开的比较：%1 ↔ %2</source>
+        <translation>Switched to the open comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>已用 Word/WPS 打开比较：%1 ↔ %2</source>
+        <translation>Opened with Word/WPS: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>Word/WPS 比较: %1 ↔ %2</source>
+        <translation>Word/WPS comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>Word/WPS 比较</source>
+        <translation>Word/WPS comparison</translation>
+    </message>
+    <message>
+        <source>%1
+
+将改用提取文本比较。</source>
+        <translation>%1
+
+Extracted-text comparison will be used instead.</translation>
+    </message>
+    <message>
+        <source>二进制文件</source>
+        <translation>Binary file</translation>
+    </message>
+    <message>
+        <source>检测到二进制文件：
+%1
+
+请选择比较方式：</source>
+        <translation>Binary file detected:
+%1
+
+Choose a comparison method:</translation>
+    </message>
+    <message>
+        <source>十六进制比较</source>
+        <translation>Hexadecimal comparison</translation>
+    </message>
+    <message>
+        <source>纯文本比较</source>
+        <translation>Plain text comparison</translation>
+    </message>
+    <message>
+        <source>打开文本对比: %1 ↔ %2</source>
+        <translation>Open text comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>文件夹对比：%1 ↔ %2（点击「开始比较」开始）</source>
+        <translation>Folder comparison: %1 ↔ %2 (click "Start comparison" to begin)</translation>
+    </message>
+    <message>
+        <source>打开文件夹对比: %1 ↔ %2</source>
+        <translation>Open folder comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>图像: %1 ↔ %2</source>
+        <translation>Image: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>图像比较：%1 ↔ %2</source>
+        <translation>Image comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>打开图像比较: %1 ↔ %2</source>
+        <translation>Open image comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>表格: %1 ↔ %2</source>
+        <translation>Table: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>表格比较：%1 ↔ %2</source>
+        <translation>Table comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>打开表格比较: %1 ↔ %2</source>
+        <translation>Open table comparison: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>同步: %1 ↔ %2</source>
+        <translation>Sync: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>文件夹同步：%1 ↔ %2</source>
+        <translation>Folder sync: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>文件夹同步: %1 ↔ %2</source>
+        <translation>Folder sync: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>图片合并</source>
+        <translation>Image merge</translation>
+    </message>
+    <message>
+        <source>当前版本尚不支持图片三方合并，已打开 base ↔ mine 的图片比较。</source>
+        <translation>Three-way merging of images is not supported yet; the base ↔ mine image comparison was opened instead.</translation>
+    </message>
+    <message>
+        <source>合并: %1 - %2</source>
+        <translation>Merge: %1 - %2</translation>
+    </message>
+    <message>
+        <source>补丁文件：%1</source>
+        <translation>Patch file: %1</translation>
+    </message>
+    <message>
+        <source>打开补丁文件: %1</source>
+        <translation>Open patch file: %1</translation>
+    </message>
+    <message>
+        <source>关闭此会话</source>
+        <translation>Close this session</translation>
+    </message>
+    <message>
+        <source>目录</source>
+        <translation>folder</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>类型不匹配</source>
+        <translation>Type mismatch</translation>
+    </message>
+    <message>
+        <source>pending tab 是 %1 对比，但你拖入了 %2</source>
+        <translation>The pending tab is a %1 comparison, but you dropped a %2</translation>
+    </message>
+    <message>
+        <source>目录只能与目录比较，文件只能与文件比较。
+
+左侧：%1
+右侧：%2</source>
+        <translation>Folders can only be compared with folders, and files with files.
+
+Left: %1
+Right: %2</translation>
+    </message>
+    <message>
+        <source>已拖入 %1，等待拖入右侧 %2 ...</source>
+        <translation>Dropped %1; waiting for the right %2 ...</translation>
+    </message>
+    <message>
+        <source>half-open pending: %1</source>
+        <translation>half-open pending: %1</translation>
+    </message>
+    <message>
+        <source>补齐右侧: %1</source>
+        <translation>Filled right side: %1</translation>
+    </message>
+    <message>
+        <source>对比已开始</source>
+        <translation>Comparison started</translation>
+    </message>
+    <message>
+        <source>pending tab 已关闭</source>
+        <translation>Pending tab closed</translation>
+    </message>
+    <message>
+        <source>关闭会话 Tab #%1</source>
+        <translation>Close session tab #%1</translation>
+    </message>
+    <message>
+        <source>（未指定）</source>
+        <translation>(not specified)</translation>
+    </message>
+    <message>
+        <source>文档: %1</source>
+        <translation>Document: %1</translation>
+    </message>
+    <message>
+        <source>十六进制: %1</source>
+        <translation>Hex: %1</translation>
+    </message>
+    <message>
+        <source>报告已导出: %1</source>
+        <translation>Report exported: %1</translation>
+    </message>
+    <message>
+        <source>导出报告: %1</source>
+        <translation>Export report: %1</translation>
+    </message>
+    <message>
+        <source> 算法:</source>
+        <translation> Algorithm:</translation>
+    </message>
+    <message>
+        <source>Myers</source>
+        <translation>Myers</translation>
+    </message>
+    <message>
+        <source>Patience</source>
+        <translation>Patience</translation>
+    </message>
+    <message>
+        <source>上一个书签	Shift+F2</source>
+        <translation>Previous bookmark	Shift+F2</translation>
+    </message>
+    <message>
+        <source>上一处</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>上一处差异</source>
+        <translation>Previous difference</translation>
+    </message>
+    <message>
+        <source>上下布局</source>
+        <translation>Stacked layout</translation>
+    </message>
+    <message>
+        <source>下一个书签	F2</source>
+        <translation>Next bookmark	F2</translation>
+    </message>
+    <message>
+        <source>下一处</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>下一处差异</source>
+        <translation>Next difference</translation>
+    </message>
+    <message>
+        <source>主工具栏</source>
+        <translation>Main toolbar</translation>
+    </message>
+    <message>
+        <source>主题</source>
+        <translation>Theme</translation>
+    </message>
+    <message>
+        <source>书签</source>
+        <translation>Bookmarks</translation>
+    </message>
+    <message>
+        <source>从文件重新加载</source>
+        <translation>Reload from files</translation>
+    </message>
+    <message>
+        <source>代码文件按语言着色；差异高亮始终优先</source>
+        <translation>Colorize code files by language; difference highlighting always wins</translation>
+    </message>
+    <message>
+        <source>代码文件按语言着色；差异高亮始终优先显示</source>
+        <translation>Colorize code files by language; difference highlighting always takes priority</translation>
+    </message>
+    <message>
+        <source>以 · 显示普通空格</source>
+        <translation>Show regular spaces as ·</translation>
+    </message>
+    <message>
+        <source>以 → 显示制表符</source>
+        <translation>Show tab characters as →</translation>
+    </message>
+    <message>
+        <source>会话(&amp;S)</source>
+        <translation>&amp;Session</translation>
+    </message>
+    <message>
+        <source>保存会话...</source>
+        <translation>Save session...</translation>
+    </message>
+    <message>
+        <source>保存右</source>
+        <translation>Save right</translation>
+    </message>
+    <message>
+        <source>保存左</source>
+        <translation>Save left</translation>
+    </message>
+    <message>
+        <source>保留当前文本</source>
+        <translation>Keep current text</translation>
+    </message>
+    <message>
+        <source>偏好设置...</source>
+        <translation>Preferences...</translation>
+    </message>
+    <message>
+        <source>全屏</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>全屏显示（F11 切换，Esc 退出）</source>
+        <translation>Full screen (F11 to toggle, Esc to exit)</translation>
+    </message>
+    <message>
+        <source>切换主题: %1</source>
+        <translation>Theme changed: %1</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>加载</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>双栏并排布局</source>
+        <translation>Side-by-side layout</translation>
+    </message>
+    <message>
+        <source>取消注册 %1 右键菜单</source>
+        <translation>Unregister %1 context menu</translation>
+    </message>
+    <message>
+        <source>图像对比</source>
+        <translation>Image comparison</translation>
+    </message>
+    <message>
+        <source>图像对比...</source>
+        <translation>Image comparison...</translation>
+    </message>
+    <message>
+        <source>图像文件 (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp *.ico *.svg);;所有文件 (*)</source>
+        <translation>Image files (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp *.ico *.svg);;All files (*)</translation>
+    </message>
+    <message>
+        <source>图像查重（从目录查找）...</source>
+        <translation>Duplicate images (search a folder)...</translation>
+    </message>
+    <message>
+        <source>在 CRLF 行尾显示 ␍</source>
+        <translation>Show ␍ at CRLF line endings</translation>
+    </message>
+    <message>
+        <source>在行尾显示 ¶</source>
+        <translation>Show ¶ at the end of lines</translation>
+    </message>
+    <message>
+        <source>多文件内容查重...</source>
+        <translation>Duplicate content across files...</translation>
+    </message>
+    <message>
+        <source>导出 HTML 报告...</source>
+        <translation>Export HTML report...</translation>
+    </message>
+    <message>
+        <source>导出补丁</source>
+        <translation>Export patch</translation>
+    </message>
+    <message>
+        <source>导出补丁...</source>
+        <translation>Export patch...</translation>
+    </message>
+    <message>
+        <source>工具(&amp;T)</source>
+        <translation>&amp;Tools</translation>
+    </message>
+    <message>
+        <source>左侧整文件概览列，点击可跳转</source>
+        <translation>Whole-file overview column on the left; click to jump</translation>
+    </message>
+    <message>
+        <source>已导出补丁：%1</source>
+        <translation>Patch exported: %1</translation>
+    </message>
+    <message>
+        <source>已应用补丁到：%1</source>
+        <translation>Patch applied to: %1</translation>
+    </message>
+    <message>
+        <source>已更新: %1    新增: %2    删除: %3    失败: %4</source>
+        <translation>Updated: %1    Added: %2    Deleted: %3    Failed: %4</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>应用补丁</source>
+        <translation>Apply patch</translation>
+    </message>
+    <message>
+        <source>应用补丁...</source>
+        <translation>Apply patch...</translation>
+    </message>
+    <message>
+        <source>底部单行比较面板上方的列号标尺（每 10 列显示列数）</source>
+        <translation>Column ruler above the one-line comparison panel at the bottom (a number every 10 columns)</translation>
+    </message>
+    <message>
+        <source>当前标签页不支持查找。</source>
+        <translation>Find is not supported in the current tab.</translation>
+    </message>
+    <message>
+        <source>忽略空白</source>
+        <translation>Ignore whitespace</translation>
+    </message>
+    <message>
+        <source>忽略空白差异</source>
+        <translation>Ignore whitespace differences</translation>
+    </message>
+    <message>
+        <source>忽略行尾</source>
+        <translation>Ignore line endings</translation>
+    </message>
+    <message>
+        <source>恢复 TortoiseSVN / TortoiseGit 原始比较工具...</source>
+        <translation>Restore the original TortoiseSVN / TortoiseGit diff tools...</translation>
+    </message>
+    <message>
+        <source>打开 diff / 补丁文件</source>
+        <translation>Open diff / patch file</translation>
+    </message>
+    <message>
+        <source>打开 diff / 补丁文件...</source>
+        <translation>Open diff / patch file...</translation>
+    </message>
+    <message>
+        <source>打开...</source>
+        <translation>Open...</translation>
+    </message>
+    <message>
+        <source>打开会话...</source>
+        <translation>Open session...</translation>
+    </message>
+    <message>
+        <source>打开文件/文件夹...</source>
+        <translation>Open file/folder...</translation>
+    </message>
+    <message>
+        <source>打开文件夹同步: %1 ↔ %2</source>
+        <translation>Open folder sync: %1 ↔ %2</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>文件信息</source>
+        <translation>File information</translation>
+    </message>
+    <message>
+        <source>文件信息...</source>
+        <translation>File information...</translation>
+    </message>
+    <message>
+        <source>文件夹同步</source>
+        <translation>Folder sync</translation>
+    </message>
+    <message>
+        <source>文件夹同步...</source>
+        <translation>Folder sync...</translation>
+    </message>
+    <message>
+        <source>文件夹对比</source>
+        <translation>Folder comparison</translation>
+    </message>
+    <message>
+        <source>文件夹对比...</source>
+        <translation>Folder comparison...</translation>
+    </message>
+    <message>
+        <source>文本对比</source>
+        <translation>Text comparison</translation>
+    </message>
+    <message>
+        <source>文本对比...</source>
+        <translation>Text comparison...</translation>
+    </message>
+    <message>
+        <source>文档对比（Word/PDF）...</source>
+        <translation>Document comparison (Word/PDF)...</translation>
+    </message>
+    <message>
+        <source>显示 Tab</source>
+        <translation>Show tabs</translation>
+    </message>
+    <message>
+        <source>显示列标尺</source>
+        <translation>Show column ruler</translation>
+    </message>
+    <message>
+        <source>显示回车 (CR)</source>
+        <translation>Show carriage returns (CR)</translation>
+    </message>
+    <message>
+        <source>显示工具栏</source>
+        <translation>Show toolbar</translation>
+    </message>
+    <message>
+        <source>显示换行 (LF)</source>
+        <translation>Show line feeds (LF)</translation>
+    </message>
+    <message>
+        <source>显示欢迎页</source>
+        <translation>Show welcome page</translation>
+    </message>
+    <message>
+        <source>显示空格</source>
+        <translation>Show spaces</translation>
+    </message>
+    <message>
+        <source>显示行号</source>
+        <translation>Show line numbers</translation>
+    </message>
+    <message>
+        <source>更多工具（窗口太窄时，放不下的按钮会收在这里）</source>
+        <translation>More tools (buttons that don't fit are collected here when the window is narrow)</translation>
+    </message>
+    <message>
+        <source>替换...</source>
+        <translation>Replace...</translation>
+    </message>
+    <message>
+        <source>替换仅适用于文本比较。</source>
+        <translation>Replace is only available for text comparison.</translation>
+    </message>
+    <message>
+        <source>最大化 / 还原</source>
+        <translation>Maximize / restore</translation>
+    </message>
+    <message>
+        <source>查找...</source>
+        <translation>Find...</translation>
+    </message>
+    <message>
+        <source>注册 %1 右键菜单</source>
+        <translation>Register %1 context menu</translation>
+    </message>
+    <message>
+        <source>浅色</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>添加/删除书签	Ctrl+F2</source>
+        <translation>Toggle bookmark	Ctrl+F2</translation>
+    </message>
+    <message>
+        <source>清除所有书签</source>
+        <translation>Clear all bookmarks</translation>
+    </message>
+    <message>
+        <source>版本库比较（Git / SVN）...</source>
+        <translation>Repository comparison (Git / SVN)...</translation>
+    </message>
+    <message>
+        <source>算法</source>
+        <translation>Algorithm</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>缩略图</source>
+        <translation>Mini map</translation>
+    </message>
+    <message>
+        <source>自动换行</source>
+        <translation>Word wrap</translation>
+    </message>
+    <message>
+        <source>补丁修改了此标签页显示的文件：%1
+
+此标签页有未保存的修改。从磁盘重新加载（放弃这些修改），还是保留当前文本？</source>
+        <translation>The patch changed files this tab shows: %1
+
+This tab has unsaved changes. Reload from disk (dropping those changes), or keep the current text?</translation>
+    </message>
+    <message>
+        <source>补丁文件 (*.diff *.patch *.dif);;所有文件 (*.*)</source>
+        <translation>Patch files (*.diff *.patch *.dif);;All files (*.*)</translation>
+    </message>
+    <message>
+        <source>补丁文件 (*.patch *.diff);;所有文件 (*)</source>
+        <translation>Patch files (*.patch *.diff);;All files (*)</translation>
+    </message>
+    <message>
+        <source>表格对比</source>
+        <translation>Table comparison</translation>
+    </message>
+    <message>
+        <source>表格对比（CSV/Excel）...</source>
+        <translation>Table comparison (CSV/Excel)...</translation>
+    </message>
+    <message>
+        <source>视图(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>设置(&amp;O)</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>设置已更新</source>
+        <translation>Settings updated</translation>
+    </message>
+    <message>
+        <source>语法高亮</source>
+        <translation>Syntax highlighting</translation>
+    </message>
+    <message>
+        <source>请先打开目录对比或文本对比会话。</source>
+        <translation>Please open a folder or text comparison session first.</translation>
+    </message>
+    <message>
+        <source>请在普通文本对比会话中导出补丁（不支持文档/十六进制/单文件状态）。</source>
+        <translation>Patches can only be exported from a plain text comparison session (document/hex/single-file states are not supported).</translation>
+    </message>
+    <message>
+        <source>调用 Word 或 WPS 的比较功能查看原生比较结果</source>
+        <translation>Open the native comparison in Word or WPS</translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation>Follow system</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>选择右侧图像</source>
+        <translation>Choose right image</translation>
+    </message>
+    <message>
+        <source>选择右侧文件</source>
+        <translation>Choose right file</translation>
+    </message>
+    <message>
+        <source>选择右侧文档</source>
+        <translation>Choose right document</translation>
+    </message>
+    <message>
+        <source>选择右侧目录</source>
+        <translation>Choose right folder</translation>
+    </message>
+    <message>
+        <source>选择右侧表格</source>
+        <translation>Choose right table</translation>
+    </message>
+    <message>
+        <source>选择左侧图像</source>
+        <translation>Choose left image</translation>
+    </message>
+    <message>
+        <source>选择左侧文件</source>
+        <translation>Choose left file</translation>
+    </message>
+    <message>
+        <source>选择左侧文档</source>
+        <translation>Choose left document</translation>
+    </message>
+    <message>
+        <source>选择左侧目录</source>
+        <translation>Choose left folder</translation>
+    </message>
+    <message>
+        <source>选择左侧表格</source>
+        <translation>Choose left table</translation>
+    </message>
+    <message>
+        <source>选择文件或文件夹（2 个用于对比）</source>
+        <translation>Choose files or folders (2 for comparison)</translation>
+    </message>
+    <message>
+        <source>选择源目录（左）</source>
+        <translation>Choose source folder (left)</translation>
+    </message>
+    <message>
+        <source>选择目标目录（右）</source>
+        <translation>Choose target folder (right)</translation>
+    </message>
+    <message>
+        <source>选择补丁文件</source>
+        <translation>Choose patch file</translation>
+    </message>
+    <message>
+        <source>选择要更新的目标目录</source>
+        <translation>Choose target folder to update</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>重新加载</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>集成 TortoiseSVN / TortoiseGit 比较工具（自动备份替换）...</source>
+        <translation>Integrate the TortoiseSVN / TortoiseGit diff tools (replaced with backups)...</translation>
+    </message>
+    <message>
+        <source>📋 会话管理器...</source>
+        <translation>📋 Session manager...</translation>
+    </message>
+    <message>
+        <source>📝 事件日志...</source>
+        <translation>📝 Event log...</translation>
+    </message>
+    <message>
+        <source>📸 快照当前目录...</source>
+        <translation>📸 Snapshot current folder...</translation>
+    </message>
+    <message>
+        <source>上一处差异 (Ctrl+P)</source>
+        <translation>Previous difference (Ctrl+P)</translation>
+    </message>
+    <message>
+        <source>下一处差异 (Ctrl+N)</source>
+        <translation>Next difference (Ctrl+N)</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>右键菜单</source>
+        <translation>Context menu</translation>
+    </message>
+    <message>
+        <source>已注册到%1。
+
+在资源管理器中：
+· 同时选中两个文件或两个目录 → “用 Vexalo 比较”
+· 选中单个文件或目录 → “作为 Vexalo 左侧文件用于比较”
+· 再选中另一个 → “与 已选的左侧名称 比较”（类型不匹配时置灰）</source>
+        <translation>Registered with %1.
+
+In Explorer:
+· Select two files or two folders → "Compare with Vexalo"
+· Select one file or folder → "Use as Vexalo left side for comparison"
+· Then select another → "Compare with the chosen left side" (greyed out when the kinds differ)</translation>
+    </message>
+    <message>
+        <source>
+
+提示：Windows 11 的默认右键菜单不显示第三方扩展。
+请点击“显示更多选项”，或直接按 Shift+右键 / Shift+F10 打开经典菜单。</source>
+        <translation>
+
+Note: the default context menu of Windows 11 does not show third-party extensions.
+Click "Show more options", or press Shift+right-click / Shift+F10 for the classic menu.</translation>
+    </message>
+    <message>
+        <source>
+
+关闭并重启资源管理器后即可立即生效。
+是否现在重启资源管理器？（所有资源管理器窗口会关闭）</source>
+        <translation>
+
+It takes effect at once after Explorer is closed and restarted.
+Restart Explorer now? (All Explorer windows will close)</translation>
+    </message>
+    <message>
+        <source>已取消注册。</source>
+        <translation>Unregistered.</translation>
+    </message>
+    <message>
+        <source>Tortoise 集成</source>
+        <translation>Tortoise integration</translation>
+    </message>
+    <message>
+        <source>未检测到 TortoiseSVN 或 TortoiseGit 安装。
+
+请确认已安装后重试。</source>
+        <translation>TortoiseSVN or TortoiseGit was not found.
+
+Make sure one is installed and try again.</translation>
+    </message>
+    <message>
+        <source>将备份并替换以下目录中的 TortoiseMerge / TortoiseIDiff / TortoiseUDiff 等比较程序为 Vexalo 启动器：
+
+%1
+
+· 原始程序会备份为 *.orig.exe
+· 将写入 VexaloPath.txt 指向当前 Vexalo.exe
+· 目录受保护时会请求管理员权限（UAC）
+· Tortoise 升级覆盖后需要重新执行
+
+是否继续？</source>
+        <translation>TortoiseMerge / TortoiseIDiff / TortoiseUDiff and the other comparison programs in these folders will be backed up and replaced by the Vexalo launcher:
+
+%1
+
+· The original programs are backed up as *.orig.exe
+· VexaloPath.txt is written, pointing to this Vexalo.exe
+· Protected folders ask for administrator rights (UAC)
+· Run this again after a Tortoise upgrade overwrites them
+
+Continue?</translation>
+    </message>
+    <message>
+        <source>已完成自动备份和替换：
+
+</source>
+        <translation>Backed up and replaced:
+
+</translation>
+    </message>
+    <message>
+        <source>集成失败：
+
+</source>
+        <translation>Integration failed:
+
+</translation>
+    </message>
+    <message>
+        <source>未检测到 TortoiseSVN 或 TortoiseGit 安装。</source>
+        <translation>TortoiseSVN or TortoiseGit was not found.</translation>
+    </message>
+    <message>
+        <source>将从 *.orig.exe 备份恢复以下目录中的 Tortoise 比较程序：
+
+%1
+
+是否继续？</source>
+        <translation>The Tortoise comparison programs in these folders will be restored from the *.orig.exe backups:
+
+%1
+
+Continue?</translation>
+    </message>
+    <message>
+        <source>恢复完成：
+
+</source>
+        <translation>Restored:
+
+</translation>
+    </message>
+    <message>
+        <source>恢复失败：
+
+</source>
+        <translation>Restoring failed:
+
+</translation>
+    </message>
+    <message>
+        <source>版本库比较: %1 ↔ %2</source>
+        <translation>Revision comparison: %1 ↔ %2</translation>
     </message>
 </context>
 <context>
@@ -2075,6 +3161,62 @@ When on, a normalised read-only view is shown; switching off restores the origin
         <source>已全部替换 %1 处</source>
         <translation>Replaced all %1 occurrences</translation>
     </message>
+    <message>
+        <source>
+
+提示：扫描版 PDF 需要 OCR；旧版 .doc 请另存为 .docx。</source>
+        <translation>
+
+Note: scanned PDFs require OCR; save old .doc files as .docx.</translation>
+    </message>
+    <message>
+        <source>  |  两侧文件都超过 4 MiB，只比较了各自的前 4 MiB</source>
+        <translation>  |  Both files exceed 4 MiB; only the first 4 MiB of each were compared</translation>
+    </message>
+    <message>
+        <source>  |  右侧文件超过 4 MiB，只比较了前 4 MiB</source>
+        <translation>  |  The right file exceeds 4 MiB; only its first 4 MiB were compared</translation>
+    </message>
+    <message>
+        <source>  |  左侧文件超过 4 MiB，只比较了前 4 MiB</source>
+        <translation>  |  The left file exceeds 4 MiB; only its first 4 MiB were compared</translation>
+    </message>
+    <message>
+        <source>%1 解析失败，无法进行结构化比较：
+
+%2</source>
+        <translation>%1 could not be parsed; structured comparison is not possible:
+
+%2</translation>
+    </message>
+    <message>
+        <source>Word 比较</source>
+        <translation>Word comparison</translation>
+    </message>
+    <message>
+        <source>按结构比较 %1：键/属性排序、忽略缩进与注释、忽略键顺序。
+开启后显示规范化的只读视图，关闭即恢复原始内容。</source>
+        <translation>Compare %1 by structure: keys and attributes sorted, indentation and comments ignored, key order ignored.
+Shows a read-only canonical view; switching off restores the original content.</translation>
+    </message>
+    <message>
+        <source>结构化比较（%1）</source>
+        <translation>Structured compare (%1)</translation>
+    </message>
+    <message>
+        <source>结构化比较（%1，只读）：差异块 %2  |  左 %3 行 / 右 %4 行</source>
+        <translation>Structured compare (%1, read-only): difference blocks %2  |  Left %3 lines / Right %4 lines</translation>
+    </message>
+    <message>
+        <source>（无法从文档提取文本）
+%1</source>
+        <translation>(cannot extract text from the document)
+%1</translation>
+    </message>
+    <message>
+        <source>（空文件）</source>
+        <translation>(empty file)</translation>
+    </message>
 </context>
 <context>
     <name>vexalo::FolderSyncWidget</name>
@@ -2288,6 +3430,828 @@ The list will be scanned again.</translation>
 %1</source>
         <translation>右侧文件不存在：
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::EventLogDialog</name>
+    <message>
+        <source>事件日志</source>
+        <translation>Event log</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>保存到文件...</source>
+        <translation>Save to file...</translation>
+    </message>
+    <message>
+        <source>保存日志</source>
+        <translation>Save log</translation>
+    </message>
+    <message>
+        <source>日志文件 (*.log);;所有文件 (*)</source>
+        <translation>Log files (*.log);;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::dupdetect::DuplicateDetectMultiDialog</name>
+    <message>
+        <source>文本查重结果:</source>
+        <translation>文本查重结果:</translation>
+    </message>
+    <message>
+        <source>(点击查看)</source>
+        <translation>(点击查看)</translation>
+    </message>
+    <message>
+        <source>文本结果 %1 条</source>
+        <translation>文本结果 %1 条</translation>
+    </message>
+    <message>
+        <source>图像查重结果:</source>
+        <translation>图像查重结果:</translation>
+    </message>
+    <message>
+        <source>图像结果 %1 组</source>
+        <translation>图像结果 %1 组</translation>
+    </message>
+    <message>
+        <source>查重完成：未找到相似内容。</source>
+        <translation>查重完成：未找到相似内容。</translation>
+    </message>
+    <message>
+        <source>查重完成：</source>
+        <translation>查重完成：</translation>
+    </message>
+    <message>
+        <source>查重完成：未找到相似内容（可尝试降低相似度阈值）。</source>
+        <translation>查重完成：未找到相似内容（可尝试降低相似度阈值）。</translation>
+    </message>
+    <message>
+        <source>多文件图文查重</source>
+        <translation>多文件图文查重</translation>
+    </message>
+    <message>
+        <source>排除文件列表(允许重复的内容)</source>
+        <translation>排除文件列表(允许重复的内容)</translation>
+    </message>
+    <message>
+        <source>打开查重配置文件</source>
+        <translation>打开查重配置文件</translation>
+    </message>
+    <message>
+        <source>另存查重配置文件</source>
+        <translation>另存查重配置文件</translation>
+    </message>
+    <message>
+        <source>开始运行</source>
+        <translation>开始运行</translation>
+    </message>
+    <message>
+        <source>开始查重，结果在右侧显示</source>
+        <translation>开始查重，结果在右侧显示</translation>
+    </message>
+    <message>
+        <source>文本查重结果(点击查看)</source>
+        <translation>文本查重结果(点击查看)</translation>
+    </message>
+    <message>
+        <source>图像查重结果(点击查看)</source>
+        <translation>图像查重结果(点击查看)</translation>
+    </message>
+    <message>
+        <source>文本采样最小长度</source>
+        <translation>文本采样最小长度</translation>
+    </message>
+    <message>
+        <source>图文相似度阈值</source>
+        <translation>图文相似度阈值</translation>
+    </message>
+    <message>
+        <source>图采样精度</source>
+        <translation>图采样精度</translation>
+    </message>
+    <message>
+        <source>图采样插值模式</source>
+        <translation>图采样插值模式</translation>
+    </message>
+    <message>
+        <source>图采样哈希算法</source>
+        <translation>图采样哈希算法</translation>
+    </message>
+    <message>
+        <source>左侧文件列表</source>
+        <translation>左侧文件列表</translation>
+    </message>
+    <message>
+        <source>右侧文件列表</source>
+        <translation>右侧文件列表</translation>
+    </message>
+    <message>
+        <source>请添加左侧/右侧文件后点击“开始运行”。</source>
+        <translation>请添加左侧/右侧文件后点击“开始运行”。</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>查重配置文件</source>
+        <translation>查重配置文件</translation>
+    </message>
+    <message>
+        <source>查重配置文件格式不正确。</source>
+        <translation>查重配置文件格式不正确。</translation>
+    </message>
+    <message>
+        <source>保存文件失败：%1</source>
+        <translation>保存文件失败：%1</translation>
+    </message>
+    <message>
+        <source>正在查重…</source>
+        <translation>正在查重…</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::dupdetect::InputChecks</name>
+    <message>
+        <source>请输入合适的精度值。</source>
+        <translation>请输入合适的精度值。</translation>
+    </message>
+    <message>
+        <source>精度值需要大于 8。</source>
+        <translation>精度值需要大于 8。</translation>
+    </message>
+    <message>
+        <source>精度值不能大于 256。</source>
+        <translation>精度值不能大于 256。</translation>
+    </message>
+    <message>
+        <source>请输入合适的阈值 (0,99)。</source>
+        <translation>请输入合适的阈值 (0,99)。</translation>
+    </message>
+    <message>
+        <source>请输入合适的文本采样最小长度。</source>
+        <translation>请输入合适的文本采样最小长度。</translation>
+    </message>
+    <message>
+        <source>请输入合适的文件夹路径。</source>
+        <translation>请输入合适的文件夹路径。</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::dupdetect::SamplingChoices</name>
+    <message>
+        <source>默认 - 快</source>
+        <translation>默认 - 快</translation>
+    </message>
+    <message>
+        <source>最邻近 - 快</source>
+        <translation>最邻近 - 快</translation>
+    </message>
+    <message>
+        <source>高质量双线性 - 慢</source>
+        <translation>高质量双线性 - 慢</translation>
+    </message>
+    <message>
+        <source>高质量双立方 - 慢</source>
+        <translation>高质量双立方 - 慢</translation>
+    </message>
+    <message>
+        <source>差值哈希</source>
+        <translation>差值哈希</translation>
+    </message>
+    <message>
+        <source>均值哈希</source>
+        <translation>均值哈希</translation>
+    </message>
+    <message>
+        <source>感知哈希</source>
+        <translation>感知哈希</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::dupdetect::SimilarImagesDialog</name>
+    <message>
+        <source>有效图片不足 2 张（当前 %1 张），无法查重。</source>
+        <translation>有效图片不足 2 张（当前 %1 张），无法查重。</translation>
+    </message>
+    <message>
+        <source>有效图片 %1 张（含子目录），未找到相似度达到阈值的图像（可尝试降低阈值）。</source>
+        <translation>有效图片 %1 张（含子目录），未找到相似度达到阈值的图像（可尝试降低阈值）。</translation>
+    </message>
+    <message>
+        <source>有效图片 %1 张（含子目录），找到 %2 组相似图像。</source>
+        <translation>有效图片 %1 张（含子目录），找到 %2 组相似图像。</translation>
+    </message>
+    <message>
+        <source>重复图像文件检测</source>
+        <translation>重复图像文件检测</translation>
+    </message>
+    <message>
+        <source>选择目录...</source>
+        <translation>选择目录...</translation>
+    </message>
+    <message>
+        <source>选择图像文件所在的目录</source>
+        <translation>选择图像文件所在的目录</translation>
+    </message>
+    <message>
+        <source>图片目录</source>
+        <translation>图片目录</translation>
+    </message>
+    <message>
+        <source>有效图片数：</source>
+        <translation>有效图片数：</translation>
+    </message>
+    <message>
+        <source>范围：大于 8。</source>
+        <translation>范围：大于 8。</translation>
+    </message>
+    <message>
+        <source>用途：采样时将图片缩放至 “精度 * 精度”。</source>
+        <translation>用途：采样时将图片缩放至 “精度 * 精度”。</translation>
+    </message>
+    <message>
+        <source>注意：不要设置得太大以免耗尽内存。</source>
+        <translation>注意：不要设置得太大以免耗尽内存。</translation>
+    </message>
+    <message>
+        <source>图片缩放时的插值模式</source>
+        <translation>图片缩放时的插值模式</translation>
+    </message>
+    <message>
+        <source>计算图片哈希时使用的算法</source>
+        <translation>计算图片哈希时使用的算法</translation>
+    </message>
+    <message>
+        <source>范围：0-99%。</source>
+        <translation>范围：0-99%。</translation>
+    </message>
+    <message>
+        <source>用途：返回大于阈值的结果。</source>
+        <translation>用途：返回大于阈值的结果。</translation>
+    </message>
+    <message>
+        <source>注意：当图片数量较多时，不要使用低阈值，以免耗时太长。</source>
+        <translation>注意：当图片数量较多时，不要使用低阈值，以免耗时太长。</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <source>采样精度</source>
+        <translation>采样精度</translation>
+    </message>
+    <message>
+        <source>采样插值模式</source>
+        <translation>采样插值模式</translation>
+    </message>
+    <message>
+        <source>采样哈希算法</source>
+        <translation>采样哈希算法</translation>
+    </message>
+    <message>
+        <source>相似度阈值</source>
+        <translation>相似度阈值</translation>
+    </message>
+    <message>
+        <source>空</source>
+        <translation>空</translation>
+    </message>
+    <message>
+        <source>请选择包含图片的目录，然后点击“运行”。</source>
+        <translation>请选择包含图片的目录，然后点击“运行”。</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>正在检测…</source>
+        <translation>正在检测…</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::DiffViewWidget</name>
+    <message>
+        <source>无法打开文件：%1</source>
+        <translation>Cannot open the file: %1</translation>
+    </message>
+    <message>
+        <source>该文件不包含可识别的 unified diff 内容。</source>
+        <translation>The file contains no recognisable unified diff content.</translation>
+    </message>
+    <message>
+        <source>◀ 上一处</source>
+        <translation>◀ Previous</translation>
+    </message>
+    <message>
+        <source>上一处差异 (Ctrl+P)</source>
+        <translation>Previous difference (Ctrl+P)</translation>
+    </message>
+    <message>
+        <source>下一处 ▶</source>
+        <translation>Next ▶</translation>
+    </message>
+    <message>
+        <source>下一处差异 (Ctrl+N)</source>
+        <translation>Next difference (Ctrl+N)</translation>
+    </message>
+    <message>
+        <source>采用历史版本</source>
+        <translation>Take history</translation>
+    </message>
+    <message>
+        <source>把当前差异块替换为历史版本内容</source>
+        <translation>Replace the current block with the history version</translation>
+    </message>
+    <message>
+        <source>拷贝到左侧</source>
+        <translation>Copy to left</translation>
+    </message>
+    <message>
+        <source>把当前差异块（工作副本）复制到左侧历史版本，仅本视图显示</source>
+        <translation>Copy the current block (working copy) into the history version on the left; shown in this view only</translation>
+    </message>
+    <message>
+        <source>全部采用</source>
+        <translation>Take all</translation>
+    </message>
+    <message>
+        <source>全部采用历史版本</source>
+        <translation>Take the history version everywhere</translation>
+    </message>
+    <message>
+        <source>保存工作副本</source>
+        <translation>Save working copy</translation>
+    </message>
+    <message>
+        <source>无法解析补丁：%1</source>
+        <translation>Cannot parse the patch: %1</translation>
+    </message>
+    <message>
+        <source>补丁文件：%1    共 %2 个文件</source>
+        <translation>Patch file: %1    %2 files</translation>
+    </message>
+    <message>
+        <source>%1    [%2]    新增 %3 行，删除 %4 行</source>
+        <translation>%1    [%2]    lines added: %3, removed: %4</translation>
+    </message>
+    <message>
+        <source>已显示统一 diff 文本</source>
+        <translation>The unified diff text is shown</translation>
+    </message>
+    <message>
+        <source>（此文件没有可显示的文本差异，可能是二进制文件或仅属性/模式变化）</source>
+        <translation>(This file has no text difference to show; it may be binary or change only attributes or mode)</translation>
+    </message>
+    <message>
+        <source>，已显示统一 diff 文本</source>
+        <translation>; the unified diff text is shown</translation>
+    </message>
+    <message>
+        <source>缺少 /patchpath，无法定位工作副本文件，已显示统一 diff 文本</source>
+        <translation>/patchpath is missing, so the working-copy file cannot be located; the unified diff text is shown</translation>
+    </message>
+    <message>
+        <source>无法打开工作副本文件：%1</source>
+        <translation>Cannot open the working-copy file: %1</translation>
+    </message>
+    <message>
+        <source>路径指向工作副本文件夹之外：%1</source>
+        <translation>The path leads outside the working-copy folder: %1</translation>
+    </message>
+    <message>
+        <source>%1（文件已删除，可采用历史版本并保存来恢复）</source>
+        <translation>%1 (deleted; take the history version and save to restore it)</translation>
+    </message>
+    <message>
+        <source>%1（新增文件）</source>
+        <translation>%1 (new file)</translation>
+    </message>
+    <message>
+        <source>文件是二进制，无法并列比较</source>
+        <translation>The file is binary and cannot be compared side by side</translation>
+    </message>
+    <message>
+        <source>工作副本与补丁的两侧都不能逐行对上，无法重建历史版本</source>
+        <translation>The working copy matches neither side of the patch line for line; the history version cannot be rebuilt</translation>
+    </message>
+    <message>
+        <source>%1    历史版本 %2 行 ↔ 工作副本 %3 行</source>
+        <translation>%1    history %2 lines ↔ working copy %3 lines</translation>
+    </message>
+    <message>
+        <source>无法写入历史版本文件</source>
+        <translation>Cannot write the history version file</translation>
+    </message>
+    <message>
+        <source>文件超过 256 MiB，无法并列比较</source>
+        <translation>The file is larger than 256 MiB and cannot be compared side by side</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::ReportExport</name>
+    <message>
+        <source>导出报告</source>
+        <translation>Export report</translation>
+    </message>
+    <message>
+        <source>请先打开一个对比会话</source>
+        <translation>Please open a comparison session first</translation>
+    </message>
+    <message>
+        <source>HTML 报告 (*.html)</source>
+        <translation>HTML report (*.html)</translation>
+    </message>
+    <message>
+        <source>当前页面不支持导出报告。</source>
+        <translation>The current page does not support exporting a report.</translation>
+    </message>
+    <message>
+        <source>无法写入文件：
+%1</source>
+        <translation>Cannot write file:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::SettingsDialog</name>
+    <message>
+        <source>Vexalo 设置</source>
+        <translation>Vexalo Settings</translation>
+    </message>
+    <message>
+        <source>常规</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>时间 + 大小（快速）</source>
+        <translation>Time + size (fast)</translation>
+    </message>
+    <message>
+        <source>CRC 校验</source>
+        <translation>CRC checksum</translation>
+    </message>
+    <message>
+        <source>二进制精确比对</source>
+        <translation>Exact binary comparison</translation>
+    </message>
+    <message>
+        <source>规则模式（文本）</source>
+        <translation>Rule mode (text)</translation>
+    </message>
+    <message>
+        <source>默认比较准则:</source>
+        <translation>Default comparison criteria:</translation>
+    </message>
+    <message>
+        <source>递归子目录</source>
+        <translation>Recurse subfolders</translation>
+    </message>
+    <message>
+        <source> 毫秒</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>文件修改时间容差，默认允许 1 秒</source>
+        <translation>Tolerance for file modification times; 1 second by default</translation>
+    </message>
+    <message>
+        <source>时间容差:</source>
+        <translation>Time tolerance:</translation>
+    </message>
+    <message>
+        <source> 项</source>
+        <translation> items</translation>
+    </message>
+    <message>
+        <source>欢迎页「最近会话」最多保存与显示的条数（默认 32）</source>
+        <translation>How many entries the welcome page keeps and shows under “Recent sessions” (default 32)</translation>
+    </message>
+    <message>
+        <source>最近会话条数:</source>
+        <translation>Recent session limit:</translation>
+    </message>
+    <message>
+        <source>简体中文</source>
+        <translation>简体中文</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>界面语言，切换后需重启应用生效</source>
+        <translation>Interface language; takes effect after restarting the application</translation>
+    </message>
+    <message>
+        <source>界面语言:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>切换语言后需要重启 Vexalo 才能生效。</source>
+        <translation>A language change takes effect after Vexalo is restarted.</translation>
+    </message>
+    <message>
+        <source>过滤器</source>
+        <translation>Filters</translation>
+    </message>
+    <message>
+        <source>*.js;*.ts;*.json</source>
+        <translation>*.js;*.ts;*.json</translation>
+    </message>
+    <message>
+        <source>包含模式:</source>
+        <translation>Include patterns:</translation>
+    </message>
+    <message>
+        <source>!node_modules;!.git</source>
+        <translation>!node_modules;!.git</translation>
+    </message>
+    <message>
+        <source>排除模式:</source>
+        <translation>Exclude patterns:</translation>
+    </message>
+    <message>
+        <source>提示：分号分隔多个 glob 模式，! 开头表示排除</source>
+        <translation>Tip: separate glob patterns with semicolons; a leading ! excludes</translation>
+    </message>
+    <message>
+        <source>颜色主题</source>
+        <translation>Colors &amp;&amp; theme</translation>
+    </message>
+    <message>
+        <source>浅色</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation>Follow system</translation>
+    </message>
+    <message>
+        <source>主题模式:</source>
+        <translation>Theme mode:</translation>
+    </message>
+    <message>
+        <source>差异颜色（点击按钮自定义）</source>
+        <translation>Difference colors (click a button to customize)</translation>
+    </message>
+    <message>
+        <source>相同</source>
+        <translation>Same</translation>
+    </message>
+    <message>
+        <source>相同:</source>
+        <translation>Same:</translation>
+    </message>
+    <message>
+        <source>不同</source>
+        <translation>Different</translation>
+    </message>
+    <message>
+        <source>不同:</source>
+        <translation>Different:</translation>
+    </message>
+    <message>
+        <source>仅左</source>
+        <translation>Left only</translation>
+    </message>
+    <message>
+        <source>仅左侧有:</source>
+        <translation>Left only:</translation>
+    </message>
+    <message>
+        <source>仅右</source>
+        <translation>Right only</translation>
+    </message>
+    <message>
+        <source>仅右侧有:</source>
+        <translation>Right only:</translation>
+    </message>
+    <message>
+        <source>文本对比</source>
+        <translation>Text comparison</translation>
+    </message>
+    <message>
+        <source>Myers（精确）</source>
+        <translation>Myers (exact)</translation>
+    </message>
+    <message>
+        <source>Patience（智能长文件）</source>
+        <translation>Patience (smart, long files)</translation>
+    </message>
+    <message>
+        <source>默认算法:</source>
+        <translation>Default algorithm:</translation>
+    </message>
+    <message>
+        <source>忽略空白差异</source>
+        <translation>Ignore whitespace differences</translation>
+    </message>
+    <message>
+        <source>忽略行尾（CR/LF）</source>
+        <translation>Ignore line endings (CR/LF)</translation>
+    </message>
+    <message>
+        <source>Tab 宽度:</source>
+        <translation>Tab width:</translation>
+    </message>
+    <message>
+        <source>比较内容字体:</source>
+        <translation>Comparison content font:</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>字号:</source>
+        <translation>Font size:</translation>
+    </message>
+    <message>
+        <source>文档对比</source>
+        <translation>Document comparison</translation>
+    </message>
+    <message>
+        <source>提取文本比较（内置，只读）</source>
+        <translation>Compare extracted text (built in, read-only)</translation>
+    </message>
+    <message>
+        <source>使用 Word / WPS 原生比较</source>
+        <translation>Use the native Word / WPS comparison</translation>
+    </message>
+    <message>
+        <source>打开 Word 文档时的默认比较方式</source>
+        <translation>How Word documents are compared by default</translation>
+    </message>
+    <message>
+        <source>Word 文档比较方式:</source>
+        <translation>Word document comparison:</translation>
+    </message>
+    <message>
+        <source>未安装 Word / WPS 时自动使用提取文本比较；PDF 始终使用提取文本比较。</source>
+        <translation>Without Word / WPS the extracted text is compared; PDF files always compare their extracted text.</translation>
+    </message>
+    <message>
+        <source>目录对比</source>
+        <translation>Folder comparison</translation>
+    </message>
+    <message>
+        <source>列表字体:</source>
+        <translation>List font:</translation>
+    </message>
+    <message>
+        <source>列表字号:</source>
+        <translation>List font size:</translation>
+    </message>
+    <message>
+        <source>默认路径</source>
+        <translation>Default paths</translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>左侧默认路径:</source>
+        <translation>Default left path:</translation>
+    </message>
+    <message>
+        <source>右侧默认路径:</source>
+        <translation>Default right path:</translation>
+    </message>
+    <message>
+        <source>选择颜色</source>
+        <translation>Choose color</translation>
+    </message>
+    <message>
+        <source>选择默认左侧路径</source>
+        <translation>Choose default left path</translation>
+    </message>
+    <message>
+        <source>选择默认右侧路径</source>
+        <translation>Choose default right path</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::VersionCompareDialog</name>
+    <message>
+        <source>版本库比较（Git / SVN）</source>
+        <translation>Compare Revisions (Git / SVN)</translation>
+    </message>
+    <message>
+        <source>仓库或工作副本的本地目录</source>
+        <translation>Local folder of the repository or working copy</translation>
+    </message>
+    <message>
+        <source>浏览...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>仓库目录：</source>
+        <translation>Repository:</translation>
+    </message>
+    <message>
+        <source>自动识别</source>
+        <translation>Detect</translation>
+    </message>
+    <message>
+        <source>类型：</source>
+        <translation>Kind:</translation>
+    </message>
+    <message>
+        <source>左侧版本：</source>
+        <translation>Left revision:</translation>
+    </message>
+    <message>
+        <source>右侧版本：</source>
+        <translation>Right revision:</translation>
+    </message>
+    <message>
+        <source>版本可填分支 / 标签 / 提交号，或“工作区”（含未提交修改）。</source>
+        <translation>A revision may be a branch, tag or commit, or "Working tree" (with uncommitted changes).</translation>
+    </message>
+    <message>
+        <source>比较</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>选择仓库目录</source>
+        <translation>Choose the repository folder</translation>
+    </message>
+    <message>
+        <source>请选择有效的仓库目录。</source>
+        <translation>Choose a valid repository folder.</translation>
+    </message>
+    <message>
+        <source>请填写左右两侧的版本。</source>
+        <translation>Enter the revisions of both sides.</translation>
+    </message>
+    <message>
+        <source>无法识别仓库类型（未找到 .git / .svn），请手动选择类型。</source>
+        <translation>The kind of repository is not known (no .git / .svn found); choose the kind.</translation>
+    </message>
+    <message>
+        <source>正在导出 %1 与 %2 ...</source>
+        <translation>Exporting %1 and %2 ...</translation>
+    </message>
+    <message>
+        <source>正在导出 %1 ...</source>
+        <translation>Exporting %1 ...</translation>
+    </message>
+    <message>
+        <source>导出失败。</source>
+        <translation>Export failed.</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::VcsTools</name>
+    <message>
+        <source>工作区</source>
+        <translation>Working tree</translation>
+    </message>
+    <message>
+        <source>无法启动 %1（是否已安装？）</source>
+        <translation>Could not start %1 (is it installed?)</translation>
+    </message>
+    <message>
+        <source>%1 执行超时。</source>
+        <translation>%1 timed out.</translation>
+    </message>
+    <message>
+        <source>%1 执行失败：
+%2</source>
+        <translation>%1 failed:
+%2</translation>
+    </message>
+    <message>
+        <source>请填写左右两侧的版本。</source>
+        <translation>Enter the revisions of both sides.</translation>
+    </message>
+    <message>
+        <source>版本不能以“-”开头：%1</source>
+        <translation>A revision cannot begin with "-": %1</translation>
+    </message>
+    <message>
+        <source>复制文件失败：%1</source>
+        <translation>Copying the file failed: %1</translation>
+    </message>
+    <message>
+        <source>无法创建临时目录：%1</source>
+        <translation>Could not create the temporary folder: %1</translation>
     </message>
 </context>
 <context>

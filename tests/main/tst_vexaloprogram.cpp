@@ -209,13 +209,37 @@ private slots:
     void tortoiseActionReportsItsFailure()
     {
         const QString tmp = freshTemp();
-        const QString resultFile = tmp + QStringLiteral("/vexalo_tortoise_action_1.txt");
+        QVERIFY(QDir().mkpath(userFolder(tmp)));
+        QVERIFY(QFile::setPermissions(userFolder(tmp), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        const QString resultFile = userFolder(tmp) + QStringLiteral("/vexalo_tortoise_action_1.txt");
         const Result r = run({QStringLiteral("--tortoise-action"), QStringLiteral("install"), resultFile}, tmp);
         QVERIFY(r.finished);
         QCOMPARE(r.exitCode, 1);
         const QByteArray text = readAll(resultFile);
         QVERIFY2(text.startsWith("ERR\n") && text.size() > 4, text.constData());
         QCOMPARE(modeOf(resultFile), mode_t(0600));
+    }
+
+    // The elevated side writes nowhere but the asking process's result file in the user's folder.
+    void tortoiseActionRefusesOtherResultPaths_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("the temporary folder itself") << "vexalo_tortoise_action_1.txt";
+        QTest::newRow("another name") << "vexalo-%1/notes.txt";
+        QTest::newRow("a subfolder") << "vexalo-%1/sub/vexalo_tortoise_action_1.txt";
+        QTest::newRow("climbing out") << "vexalo-%1/../vexalo_tortoise_action_1.txt";
+    }
+    void tortoiseActionRefusesOtherResultPaths()
+    {
+        QFETCH(QString, relative);
+        const QString tmp = freshTemp();
+        QVERIFY(QDir().mkpath(userFolder(tmp) + QStringLiteral("/sub")));
+        QVERIFY(QFile::setPermissions(userFolder(tmp), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        const QString resultFile = tmp + QLatin1Char('/') + relative.arg(geteuid());
+        const Result r = run({QStringLiteral("--tortoise-action"), QStringLiteral("install"), resultFile}, tmp);
+        QVERIFY(r.finished);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(!QFileInfo::exists(resultFile));
     }
 
     // As a version-control client runs it: the diff must apply with patch -p1.

@@ -2,6 +2,7 @@
 
 #include "ui/common/qtprompts.h"
 
+#include <QColor>
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -33,6 +34,11 @@ Prompts* Prompts::install(Prompts* prompts)
     Prompts* previous = installed;
     installed = prompts;
     return previous;
+}
+
+QColor Prompts::color(QWidget*, const QString&, const QColor&)
+{
+    return QColor();
 }
 
 void Prompts::information(QWidget* parent, const QString& title, const QString& text)

@@ -4,11 +4,13 @@
 #include <QStringList>
 #include <QVector>
 
+class QColor;
 class QWidget;
 
 namespace vexalo {
 
-enum class PromptIcon { None, Information, Warning, Critical, Question };
+// Application: the program's own icon (an about box).
+enum class PromptIcon { None, Information, Warning, Critical, Question, Application };
 
 // What a button does; the box orders its buttons by role as the platform does.
 enum class PromptButtonRole { Accept, Reject, Destructive, Action, Yes, No };
@@ -18,11 +20,12 @@ struct PromptButton {
     PromptButtonRole role = PromptButtonRole::Accept;
 };
 
-// A modal message box. Texts are plain text.
+// A modal message box. Texts are plain text unless richText is set (links open in the browser).
 struct MessagePrompt {
     PromptIcon icon = PromptIcon::Information;
     QString title;
     QString text;
+    bool richText = false;
     QString informativeText;
     QVector<PromptButton> buttons;  // none: one "确定" button
     int defaultButton = 0;          // the button Return chooses
@@ -50,6 +53,9 @@ public:
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& directory,
                                  const QString& filter) = 0;
     virtual QString existingDirectory(QWidget* parent, const QString& caption, const QString& directory) = 0;
+    // A colour, starting at initial; an invalid colour when cancelled. Prompts without a colour
+    // chooser cancel.
+    virtual QColor color(QWidget* parent, const QString& title, const QColor& initial);
 
     // The prompts in force: the Qt body unless another was installed.
     static Prompts& current();

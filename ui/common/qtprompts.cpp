@@ -1,9 +1,11 @@
 #include "ui/common/qtprompts.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 
 namespace vexalo {
 namespace {
@@ -16,6 +18,7 @@ QMessageBox::Icon iconOf(PromptIcon icon)
     case PromptIcon::Warning: return QMessageBox::Warning;
     case PromptIcon::Critical: return QMessageBox::Critical;
     case PromptIcon::Question: return QMessageBox::Question;
+    case PromptIcon::Application: return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }
@@ -40,8 +43,14 @@ int QtPrompts::message(QWidget* parent, const MessagePrompt& request)
     const MessagePrompt prompt = completed(request);
     QMessageBox box(parent);
     box.setIcon(iconOf(prompt.icon));
+    if (prompt.icon == PromptIcon::Application) {
+        const QIcon icon = box.windowIcon();
+        box.setIconPixmap(icon.pixmap(box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box)));
+    }
     box.setWindowTitle(prompt.title);
-    box.setTextFormat(Qt::PlainText);
+    box.setTextFormat(prompt.richText ? Qt::RichText : Qt::PlainText);
+    if (prompt.richText)
+        box.setTextInteractionFlags(Qt::TextBrowserInteraction);
     box.setText(prompt.text);
     box.setInformativeText(prompt.informativeText);
     QVector<QPushButton*> buttons;
@@ -95,6 +104,11 @@ QString QtPrompts::saveFileName(QWidget* parent, const QString& caption, const Q
 QString QtPrompts::existingDirectory(QWidget* parent, const QString& caption, const QString& directory)
 {
     return QFileDialog::getExistingDirectory(parent, caption, directory);
+}
+
+QColor QtPrompts::color(QWidget* parent, const QString& title, const QColor& initial)
+{
+    return QColorDialog::getColor(initial, parent, title);
 }
 
 } // namespace vexalo

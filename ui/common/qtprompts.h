@@ -4,7 +4,7 @@
 
 namespace vexalo {
 
-// Prompts through Qt's own dialogs: QMessageBox, QInputDialog, QFileDialog.
+// Prompts through Qt's own dialogs: QMessageBox, QInputDialog, QFileDialog, QColorDialog.
 class QtPrompts final : public Prompts {
 public:
     int message(QWidget* parent, const MessagePrompt& prompt) override;
@@ -19,6 +19,7 @@ public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& directory,
                          const QString& filter) override;
     QString existingDirectory(QWidget* parent, const QString& caption, const QString& directory) override;
+    QColor color(QWidget* parent, const QString& title, const QColor& initial) override;
 };
 
 } // namespace vexalo

@@ -12,11 +12,16 @@ namespace vexalo {
 
 bool BackgroundCompareJob::takeResult(CompareResult& out)
 {
-    QMutexLocker lock(&mutex);
-    if (results.isEmpty())
-        return false;
-    out = std::move(results.first());
-    results.removeFirst();
+    if (takenAt >= taken.size()) {
+        taken.clear();
+        takenAt = 0;
+        QMutexLocker lock(&mutex);
+        if (results.isEmpty())
+            return false;
+        taken.swap(results);
+    }
+    out = std::move(taken[takenAt]);
+    taken[takenAt++] = CompareResult();
     return true;
 }
 
@@ -28,8 +33,9 @@ bool BackgroundCompareJob::isComplete()
 
 int BackgroundCompareJob::waitingResults()
 {
+    const int inHand = taken.size() - takenAt;
     QMutexLocker lock(&mutex);
-    return results.size();
+    return inHand + results.size();
 }
 
 CompareResult backgroundEntry(const CompareResult& node)

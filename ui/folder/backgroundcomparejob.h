@@ -19,7 +19,8 @@ namespace vexalo {
 // The record a folder tab shares with the pool tasks that compare its listed tree one directory
 // level at a time. The tab fills `pending` before the tasks start; from then on the workers take
 // entries from it and queue subdirectories under `queueMutex`. Finished subtrees travel through
-// `results` under `mutex`, oldest first.
+// `results` under `mutex`, oldest first; the one reader moves the whole backlog out at once and
+// walks it without the lock (`taken` from `takenAt`), so a long backlog is never shifted.
 struct BackgroundCompareJob {
     std::shared_ptr<DataSource> left;
     std::shared_ptr<DataSource> right;
@@ -39,7 +40,11 @@ struct BackgroundCompareJob {
     int inFlight = 0;
     int workers = 0;
 
-    // The oldest finished subtree, moved out; false when none waits.
+    // The reader's share (one thread only): the backlog moved out of `results`, and its next entry.
+    QVector<CompareResult> taken;
+    int takenAt = 0;
+
+    // The oldest finished subtree, moved out; false when none waits. One reader thread only.
     bool takeResult(CompareResult& out);
     // Whether the worker has left its loop and every result has been taken: `done` is read
     // (acquire) before `results` is counted, so no result appended before it can be missed.

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QStringMatcher>
 
 namespace vexalo {
 namespace {
@@ -389,8 +390,14 @@ void FolderCompareModel::setCurrentMatch(const QString& path)
 {
     if (path == m_currentMatch)
         return;
+    // Only the rows of the old and the new current match change colour.
+    const QString old = m_currentMatch;
     m_currentMatch = path;
-    refreshAll();
+    for (const QString& key : {old, path}) {
+        const QModelIndex at = key.isEmpty() ? QModelIndex() : indexOf(m_tree.find(key), 0);
+        if (at.isValid())
+            emit dataChanged(at, at.sibling(at.row(), kLastColumn), {Qt::BackgroundRole});
+    }
 }
 
 void FolderCompareModel::setStatusFontPixelSize(int px)
@@ -409,6 +416,44 @@ CompareResult* FolderCompareModel::nodeFromIndex(const QModelIndex& index) const
 CompareResult* FolderCompareModel::findNodeByPath(const QString& path) const
 {
     return m_tree.find(path);
+}
+
+namespace {
+
+// Pre-order over the shown rows below node; straight over the visible lists, no index lookups.
+template <typename Take>
+void walkShown(const FolderNode* node, const Take& take)
+{
+    for (const FolderNode* child : node->visible) {
+        take(child);
+        walkShown(child, take);
+    }
+}
+
+} // namespace
+
+void FolderCompareModel::appendShownRows(const QModelIndex& parent, QVector<QModelIndex>& out) const
+{
+    const FolderNode* from = parent.isValid() ? nodeOf(parent) : m_tree.root();
+    if (!from)
+        return;
+    walkShown(from, [&](const FolderNode* node) { out.append(createIndex(node->row, 0, const_cast<FolderNode*>(node))); });
+}
+
+void FolderCompareModel::appendRowsNamed(const QModelIndex& parent, const QString& needle, QVector<QModelIndex>& out) const
+{
+    const FolderNode* from = parent.isValid() ? nodeOf(parent) : m_tree.root();
+    if (!from)
+        return;
+    const QStringMatcher matcher(needle, Qt::CaseInsensitive);
+    const bool inMissing = matcher.indexIn(tr("（缺失）")) >= 0;
+    const auto named = [&](const FileEntry& entry) {
+        return entry.exists() ? matcher.indexIn(entry.fileName) >= 0 : inMissing;
+    };
+    walkShown(from, [&](const FolderNode* node) {
+        if (named(node->left) || named(node->right))
+            out.append(createIndex(node->row, 0, const_cast<FolderNode*>(node)));
+    });
 }
 
 QModelIndex FolderCompareModel::indexForPath(const QString& path) const

@@ -67,6 +67,10 @@ public:
     // Column 0 of the node's row; invalid when hidden.
     QModelIndex indexOfNode(const CompareResult* node) const;
     QVector<CompareResult*> topLevelNodes() const;
+    // The rows shown below parent (column 0), in display order, collapsed ones included.
+    void appendShownRows(const QModelIndex& parent, QVector<QModelIndex>& out) const;
+    // Those whose left or right name cell contains needle, case-insensitively.
+    void appendRowsNamed(const QModelIndex& parent, const QString& needle, QVector<QModelIndex>& out) const;
     QVector<CompareResult*> childNodes(const CompareResult* node) const;  // all, visible or not
     CompareResult* parentNode(const CompareResult* node) const;           // null for top-level nodes
     FolderStatistics statistics() const { return m_tree.statistics(); }

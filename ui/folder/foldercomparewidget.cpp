@@ -1,6 +1,7 @@
 #include "ui/folder/foldercomparewidget.h"
 
 #include "core/types/coretypes.h"
+#include "platform/settingskeys.h"
 #include "ui/common/prompts.h"
 #include "ui/folder/datasourcefactory.h"
 #include "ui/folder/folderfilter.h"
@@ -876,7 +877,9 @@ void FolderCompareWidget::drainBackgroundResults()
     hasCompared = true;
     statusLabel->setText(tr("完成"));
     hideBarWhenIdle();
-    updateSummary();
+    // The summary walks the whole tree: once is enough when the last tick's grafts already did.
+    if (m_summaryBehind)
+        updateSummary();
     emit compareFinished();
 }
 
@@ -897,6 +900,7 @@ bool FolderCompareWidget::applyBackgroundResults(int budgetMs)
         if (!key.isEmpty())
             model.replaceSubtree(key, std::move(r));
     } while (clock.elapsed() < budgetMs && backgroundJob->takeResult(r));
+    m_summaryBehind = true;
     if (model.endGraftBatch())
         reapplyExpanded(QModelIndex());
     if (!keys.isEmpty()) {
@@ -1037,37 +1041,21 @@ void FolderCompareWidget::onSelectAll()
 
 void FolderCompareWidget::collectVisibleRows(const QModelIndex& parent, QVector<QModelIndex>& out)
 {
-    const int rows = model.rowCount(parent);
-    for (int row = 0; row < rows; ++row) {
-        const QModelIndex child = model.index(row, 0, parent);
-        if (!child.isValid())
-            continue;
-        out.append(child);
-        collectVisibleRows(child, out);
-    }
+    model.appendShownRows(parent, out);
 }
 
 void FolderCompareWidget::collectSearchMatches(const QModelIndex& parent, const QString& needle,
                                                QVector<QModelIndex>& out)
 {
-    const int rows = model.rowCount(parent);
-    for (int row = 0; row < rows; ++row) {
-        const QModelIndex child = model.index(row, 0, parent);
-        if (!child.isValid())
-            continue;
-        if (model.data(child).toString().contains(needle, Qt::CaseInsensitive)
-            || model.data(child.sibling(row, 4)).toString().contains(needle, Qt::CaseInsensitive))
-            out.append(child);
-        collectSearchMatches(child, needle, out);
-    }
+    model.appendRowsNamed(parent, needle, out);
 }
 
-// Every ancestor of target expanded, nearest first, and the layout brought up to date.
+// Every ancestor of target expanded, nearest first. The view lays out what that changed by itself
+// before it scrolls or measures; a full relayout here would cost every expanded row on each step.
 void FolderCompareWidget::showRow(const QModelIndex& target)
 {
     for (QModelIndex up = target.parent(); up.isValid(); up = up.parent())
         tree->expand(up);
-    tree->doItemsLayout();
 }
 
 void FolderCompareWidget::navigateDiff(bool forward)
@@ -1232,7 +1220,7 @@ void FolderCompareWidget::adjustFontSizeByWheel(int step)
     const int next = wheelStepFontSize(current, step);
     if (next == current)
         return;
-    settings.setValue(QStringLiteral("folder/fontSize"), next);
+    settingkeys::folderFontSize.write(settings, next);
     applyFontSettings();
     statusLabel->setText(tr("目录列表字号：%1 px（Ctrl+滚轮调整，8–30）").arg(next));
 }
@@ -1252,6 +1240,7 @@ bool FolderCompareWidget::eventFilter(QObject* watched, QEvent* event)
 void FolderCompareWidget::updateSummary()
 {
     summaryLabel->setText(folderSummaryText(model.statistics()));
+    m_summaryBehind = false;
 }
 
 } // namespace vexalo

@@ -209,6 +209,7 @@ private:
     QTimer* backgroundTimer = nullptr;
     bool backgroundRunning = false;
     QElapsedTimer m_summaryClock;  // since the summary last followed the grafts
+    bool m_summaryBehind = false;  // grafts since then
     int backgroundGeneration = 0;
 
     QSet<QString> savedExpanded;

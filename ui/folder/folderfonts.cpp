@@ -1,5 +1,7 @@
 #include "ui/folder/folderfonts.h"
 
+#include "platform/settingskeys.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QSettings>
@@ -40,10 +42,10 @@ int FolderFontSettings::columnWidthFor(const QString& sample) const
 FolderFontSettings readFolderFontSettings(const QSettings& settings)
 {
     FolderFontSettings f;
-    f.family = settings.value(QStringLiteral("folder/fontFamily"), QStringLiteral("Segoe UI")).toString().trimmed();
+    f.family = settingkeys::folderFontFamily.read(settings).trimmed();
     if (f.family.isEmpty())
-        f.family = QStringLiteral("Segoe UI");
-    f.size = std::clamp(settings.value(QStringLiteral("folder/fontSize"), 15).toInt(), 8, 40);
+        f.family = settingkeys::folderFontFamily.defaultText();
+    f.size = std::clamp(settingkeys::folderFontSize.read(settings), 8, 40);
     return f;
 }
 

@@ -31,6 +31,8 @@ public:
                 const QString& outputPath, QWidget* parent = nullptr);
 
     bool isModified() const { return m_modified; }
+    QString minePath() const { return m_minePath; }
+    QString theirsPath() const { return m_theirsPath; }
     // Before the tab or the window closes: false when the close is to be refused.
     bool promptSaveChanges(QWidget* parent);
     bool saveResult();

@@ -1,6 +1,7 @@
 #include "ui/text/diffcontextpanel.h"
 
 #include "core/diff/changedmiddle.h"
+#include "platform/settingskeys.h"
 #include "ui/text/columnruler.h"
 #include "ui/text/difflineedit.h"
 #include "ui/theme/theme.h"
@@ -248,7 +249,7 @@ void DiffContextPanel::setRulerVisible(bool on)
         const QSignalBlocker block(m_rulerButton);
         m_rulerButton->setChecked(on);
     }
-    QSettings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo")).setValue(QStringLiteral("text/columnRuler"), on);
+    settingkeys::textColumnRuler.write(openSettings(), on);
     updateHeights(std::max(m_leftRow->height(), 18));
     updateRulerOffset();
     update();

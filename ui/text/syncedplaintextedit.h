@@ -43,6 +43,8 @@ public:
     void setCrLines(const QSet<int>& lines);
     const QSet<int>& crLines() const { return m_crLines; }
     void setWhitespaceMarks(bool spaces, bool tabs, bool cr, bool lf);
+    bool showSpaces() const { return m_showSpaces; }
+    bool showTabs() const { return m_showTabs; }
     void setPartnerCursorLine(int line);
     int partnerCursorLine() const { return m_partnerCursorLine; }
     void setPartnerHoverLine(int line);

@@ -4,6 +4,7 @@
 #include "core/text/textcodec.h"
 #include "core/text/textsave.h"
 #include "platform/phaselog.h"
+#include "platform/settingskeys.h"
 #include "ui/common/prompts.h"
 #include "ui/text/codesyntaxhighlighter.h"
 #include "ui/text/diffcoloring.h"
@@ -17,6 +18,8 @@
 #include "ui/text/navbarplacement.h"
 #include "ui/text/diffminimap.h"
 #include "ui/text/documentlines.h"
+#include "ui/text/hexsideread.h"
+#include "ui/text/structuredcompare.h"
 #include "ui/text/filewritability.h"
 #include "ui/text/hunkindex.h"
 #include "ui/text/syncedplaintextedit.h"
@@ -54,7 +57,7 @@ namespace {
 
 QSettings settings()
 {
-    return QSettings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo"));
+    return openSettings();
 }
 
 int blockCountOf(const QVector<DiffHunk>& hunks)
@@ -110,10 +113,12 @@ TextCompareWidget::TextCompareWidget(const QString& leftPath, const QString& rig
     m_navHideTimer.setSingleShot(true);
     connect(&m_navHideTimer, &QTimer::timeout, this, &TextCompareWidget::onNavHideTimeout);
     setupUI();
+    if (m_isHex)
+        setWordWrap(false);
     phaseLog("tc setupUI done");
     resetAlignment();
     if (m_contextPanel)
-        m_contextPanel->setRulerVisible(settings().value(QStringLiteral("text/columnRuler"), true).toBool());
+        m_contextPanel->setRulerVisible(settingkeys::textColumnRuler.read(settings()));
     m_leftPathEdit->setText(m_leftPath);
     m_rightPathEdit->setText(m_rightPath);
     QTimer::singleShot(0, this, &TextCompareWidget::deferredInit);
@@ -293,16 +298,18 @@ void TextCompareWidget::setupUI()
     m_formatButton->setToolTip(tr("把当前内容整理成规范格式（可直接保存）"));
     m_formatButton->setPopupMode(QToolButton::InstantPopup);
     auto* formatMenu = new QMenu(m_formatButton);
-    formatMenu->addAction(tr("格式化左侧"));
-    formatMenu->addAction(tr("格式化右侧"));
-    formatMenu->addAction(tr("格式化两侧"));
+    connect(formatMenu->addAction(tr("格式化左侧")), &QAction::triggered, this, [this] { formatStructured(true, false); });
+    connect(formatMenu->addAction(tr("格式化右侧")), &QAction::triggered, this, [this] { formatStructured(false, true); });
+    connect(formatMenu->addAction(tr("格式化两侧")), &QAction::triggered, this, [this] { formatStructured(true, true); });
     m_formatButton->setMenu(formatMenu);
+    connect(m_structuredCheck, &QCheckBox::toggled, this, &TextCompareWidget::setStructuredCompare);
     m_statusLabel = new QLabel(tr("准备就绪 - 可直接编辑任意一侧"), m_bottomBar);
     m_statusLabel->setStyleSheet(QStringLiteral("padding: 2px 4px;"));
     m_officeButton = new QPushButton(tr("Word/WPS 比较"), m_bottomBar);
     m_officeButton->hide();
     m_officeButton->setCursor(Qt::PointingHandCursor);
     m_officeButton->setToolTip(tr("调用 Word 或 WPS 的比较功能打开原文档比较结果"));
+    connect(m_officeButton, &QPushButton::clicked, this, &TextCompareWidget::compareInOffice);
     bottom->addWidget(m_structuredCheck);
     bottom->addWidget(m_formatButton);
     bottom->addWidget(m_statusLabel, 1);
@@ -437,11 +444,13 @@ void TextCompareWidget::deferredInit()
 {
     phaseLog("tc deferredInit start");
     if (m_isHex || m_isDocument) {
+        loadFixedSides();
         m_leftPane->setReadOnly(true);
         m_rightPane->setReadOnly(true);
         m_contextPanel->hide();
         runDiff();
-        m_statusLabel->setText(m_isHex ? tr("十六进制视图（只读，每行 16 字节）") : tr("文档文本比较（只读）"));
+        m_statusLabel->setText(m_isHex ? tr("十六进制视图（只读，每行 16 字节）") + hexCapNote(m_leftHexCut, m_rightHexCut)
+                                       : tr("文档文本比较（只读）"));
     } else if (!m_rightPath.isEmpty()) {
         m_loading = true;
         phaseLog("tc load left begin");
@@ -469,11 +478,11 @@ void TextCompareWidget::deferredInit()
     m_leftModified = m_rightModified = false;
     updateReadOnlyState();
     QSettings s = settings();
-    m_syntaxHighlight = s.value(QStringLiteral("text/syntaxHighlight"), true).toBool() && !m_syntaxLocked;
-    m_showSpaces = s.value(QStringLiteral("text/showSpaces"), false).toBool();
-    m_showTabs = s.value(QStringLiteral("text/showTabs"), false).toBool();
-    m_showCr = s.value(QStringLiteral("text/showCr"), false).toBool();
-    m_showLf = s.value(QStringLiteral("text/showLf"), false).toBool();
+    m_syntaxHighlight = settingkeys::textSyntaxHighlight.read(s) && !m_syntaxLocked;
+    m_showSpaces = settingkeys::textShowSpaces.read(s);
+    m_showTabs = settingkeys::textShowTabs.read(s);
+    m_showCr = settingkeys::textShowCr.read(s);
+    m_showLf = settingkeys::textShowLf.read(s);
     QTimer::singleShot(0, this, &TextCompareWidget::deferredInit2);
     phaseLog("tc deferredInit end");
 }
@@ -491,7 +500,7 @@ void TextCompareWidget::deferredInit2()
     phaseLog("tc deferredInit2 end");
 }
 
-void TextCompareWidget::setPaneText(bool left, const QString& text)
+void TextCompareWidget::setPaneText(bool left, const QString& text, bool asLoaded)
 {
     Side s = side(left);
     const bool wasLoading = m_loading;
@@ -518,7 +527,8 @@ void TextCompareWidget::setPaneText(bool left, const QString& text)
     s.pane->refreshExtraSelections();
     s.pane->viewport()->update();
     s.lines->reset(text.split(QLatin1Char('\n')));
-    *s.baseLines = s.lines->lines();
+    if (asLoaded)
+        *s.baseLines = s.lines->lines();
     *s.dirty = DirtySpan();
     m_loading = wasLoading;
     scheduleFullDiff();
@@ -572,8 +582,11 @@ void TextCompareWidget::loadFromFiles()
 {
     if (m_leftPath.isEmpty() && m_rightPath.isEmpty())
         return;
+    dropStructuredMode();
     m_loading = true;
-    if (!m_isHex && !m_isDocument) {
+    if (m_isHex || m_isDocument) {
+        loadFixedSides();
+    } else {
         if (!m_leftPath.isEmpty())
             readSide(true, QString());
         if (!m_rightPath.isEmpty())
@@ -600,6 +613,11 @@ void TextCompareWidget::reloadFromFiles()
 {
     if (promptSaveChanges(this))
         loadFromFiles();
+}
+
+void TextCompareWidget::reloadDiscardingEdits()
+{
+    loadFromFiles();
 }
 
 void TextCompareWidget::loadRightFile(const QString& path)
@@ -646,6 +664,9 @@ void TextCompareWidget::reloadSideWithEncoding(bool left)
         selectEncodingInBox(left, s.format->encoding);
         return;
     }
+    // The canonical view would otherwise take the raw text, and switching off would then
+    // overwrite it: both sides get their own texts back first.
+    setStructuredCompare(false);
     const QString choice = (!s.encodingBox || s.encodingBox->currentIndex() == 0) ? QString()
                                                                                  : s.encodingBox->currentText();
     m_loading = true;
@@ -782,11 +803,18 @@ void TextCompareWidget::saveSide(bool left)
                              tr("当前是结构化比较的只读视图。\n请先取消勾选「结构化比较」，再保存文件。"));
         return;
     }
+    saveSideText(left, s.lines->lines().join(QLatin1Char('\n')));
+}
+
+void TextCompareWidget::saveSideText(bool left, const QString& text)
+{
+    Side s = side(left);
+    if (m_isHex || m_isDocument || s.path->isEmpty())
+        return;
     if (*s.unreadable) {
         Prompts::warning(this, tr("保存失败"), tr("文件未能读取，不保存，以免覆盖原文件：\n%1").arg(*s.path));
         return;
     }
-    const QString text = s.lines->lines().join(QLatin1Char('\n'));
     TextFormat format = formatForEdit(*s.format, s.baseLines->join(QLatin1Char('\n')), text);
     if (format.encoding.isEmpty())
         format.encoding = QStringLiteral("UTF-8");
@@ -830,7 +858,7 @@ void TextCompareWidget::saveSide(bool left)
         return;
     }
     *s.format = result.format;
-    *s.baseLines = s.lines->lines();
+    *s.baseLines = text.split(QLatin1Char('\n'));
     selectEncodingInBox(left, s.format->encoding);
     updateReadOnlyState();
     m_statusLabel->setText((left ? tr("左侧已保存（%1）: %2") : tr("右侧已保存（%1）: %2"))
@@ -865,10 +893,11 @@ bool TextCompareWidget::promptSaveChanges(QWidget* parent)
     if (answer == 2)
         return false;
     if (answer == 0) {
+        // In the structured view each side's own text is saved, never the canonical one.
         if (m_leftModified)
-            saveLeft();
+            saveSideText(true, m_structured ? m_savedLeftText : leftText());
         if (m_rightModified)
-            saveRight();
+            saveSideText(false, m_structured ? m_savedRightText : rightText());
         return !m_leftModified && !m_rightModified;
     }
     m_leftModified = m_rightModified = false;
@@ -1044,9 +1073,16 @@ void TextCompareWidget::updateStatus()
     const int n = blockCountOf(m_hunks);
     const int leftCount = m_leftLines->lines().size();
     const int rightCount = m_rightLines->lines().size();
-    QString status = tr("差异块: %1  |  左 %2 行 / 右 %3 行（可编辑，Ctrl+S 保存）").arg(n).arg(leftCount).arg(rightCount);
-    if (m_structureSame && n > 0)
-        status += tr("  |  结构相同（仅格式/顺序/注释差异）");
+    QString status;
+    if (m_structured) {
+        status = structuredStatus(m_structuredFormat, n, leftCount, rightCount, m_structuredNote);
+    } else {
+        status = tr("差异块: %1  |  左 %2 行 / 右 %3 行（可编辑，Ctrl+S 保存）").arg(n).arg(leftCount).arg(rightCount);
+        if (m_structureSame && n > 0)
+            status += tr("  |  结构相同（仅格式/顺序/注释差异）");
+    }
+    if (m_isHex)
+        status += hexCapNote(m_leftHexCut, m_rightHexCut);
     if (m_bigFile)
         status += tr("  |  文件较大，已关闭语法高亮以保证稳定");
     if (m_alignmentAborted)
@@ -1117,7 +1153,7 @@ void TextCompareWidget::setSyntaxHighlight(bool on)
     if (on == m_syntaxHighlight)
         return;
     m_syntaxHighlight = on;
-    settings().setValue(QStringLiteral("text/syntaxHighlight"), on);
+    settingkeys::textSyntaxHighlight.write(settings(), on);
     updateSyntaxHighlighters();
 }
 
@@ -1219,8 +1255,10 @@ bool TextCompareWidget::lineNumbersVisible() const
 
 void TextCompareWidget::setWordWrap(bool on)
 {
+    // Hex rows never wrap: their columns line up only on whole rows.
+    const bool wrap = on && !m_isHex;
     for (SyncedPlainTextEdit* pane : {m_leftPane, m_rightPane}) {
-        pane->setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        pane->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
         emit pane->viewportResized();
     }
     m_alignTimer.start();
@@ -1257,7 +1295,7 @@ void TextCompareWidget::setColumnRulerVisible(bool visible)
     if (!m_contextPanel)
         return;
     m_contextPanel->setRulerVisible(visible);
-    settings().setValue(QStringLiteral("text/columnRuler"), visible);
+    settingkeys::textColumnRuler.write(settings(), visible);
 }
 
 bool TextCompareWidget::isColumnRulerVisible() const
@@ -1283,8 +1321,8 @@ void TextCompareWidget::setWhitespaceMarks(bool spaces, bool tabs, bool cr, bool
 void TextCompareWidget::applyFontSettings()
 {
     QSettings s = settings();
-    const QString family = s.value(QStringLiteral("text/fontFamily"), QStringLiteral("Consolas")).toString();
-    const int size = s.value(QStringLiteral("text/fontSize"), 15).toInt();
+    const QString family = settingkeys::textFontFamily.read(s);
+    const int size = settingkeys::textFontSize.read(s);
     m_leftPane->setEditorFont(family, size);
     m_rightPane->setEditorFont(family, size);
     if (m_contextPanel)
@@ -1576,7 +1614,10 @@ void TextCompareWidget::goToDiffBlock(int index)
     SyncedPlainTextEdit* active = activePane();
     updatePartnerLines(active, active->textCursor().blockNumber());
     const QPair<int, int> ordinal = diffOrdinal(m_hunks, index);
-    m_statusLabel->setText(tr("差异 #%1 / %2").arg(ordinal.first).arg(ordinal.second));
+    QString status = tr("差异 #%1 / %2").arg(ordinal.first).arg(ordinal.second);
+    if (m_isHex)
+        status += hexCapNote(m_leftHexCut, m_rightHexCut);
+    m_statusLabel->setText(status);
 }
 
 void TextCompareWidget::updatePartnerLines(SyncedPlainTextEdit* pane, int line)
@@ -1854,15 +1895,6 @@ void TextCompareWidget::redo()
     stepHistory(false);
 }
 
-void TextCompareWidget::updateStructuredControls() {}
-
-bool TextCompareWidget::canCompareInOffice() const
-{
-    return false;
-}
-
-void TextCompareWidget::compareInOffice() {}
-
 // ---- find and replace ----
 
 SyncedPlainTextEdit* TextCompareWidget::otherPane(SyncedPlainTextEdit* pane) const
@@ -2090,7 +2122,7 @@ void TextCompareWidget::setFullScreenMode(bool on)
     m_pathBar->setVisible(!on && m_pathBarVisible);
     m_bottomBar->setVisible(!on);
     if (m_contextPanel)
-        m_contextPanel->setVisible(!m_isHex && !m_isDocument);
+        m_contextPanel->setVisible(!m_isHex && !m_isDocument && !m_structured);
     layout()->setContentsMargins(on ? 0 : 4, on ? 0 : 4, on ? 0 : 4, on ? 0 : 4);
     if (on) {
         m_findBarWasVisible = m_findBar->isVisible();

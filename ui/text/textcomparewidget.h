@@ -2,6 +2,7 @@
 
 #include "core/diff/diffhunk.h"
 #include "core/diff/linediffengine.h"
+#include "core/structured/structurednormalizer.h"
 #include "core/text/textformat.h"
 #include "ui/text/splicediff.h"
 #include "ui/text/texthistory.h"
@@ -25,6 +26,7 @@ class QToolButton;
 
 namespace vexalo {
 
+class Automation;
 class CodeSyntaxHighlighter;
 class DiffContextPanel;
 class DiffGutter;
@@ -97,8 +99,15 @@ public:
     const TextHistory& history() const { return m_history; }
 
     bool isStructuredCompare() const { return m_structured; }
+    StructuredFormat structuredFormat() const { return m_structuredFormat; }
+    // Structured mode on or off (the check box); formatting writes the canonical form into the
+    // editable texts of the chosen sides.
+    void setStructuredCompare(bool on);
+    void formatStructured(bool left, bool right);
     bool canCompareInOffice() const;
     void compareInOffice();
+    // The automation behind the Word/WPS button; null is the system's. Set before the first load.
+    void setOfficeAutomation(Automation* automation);
 
     void showFindBar(bool withReplace);
     void findNext();
@@ -126,6 +135,10 @@ public:
     void setColumnRulerVisible(bool visible);
     bool isColumnRulerVisible() const;
     void setWhitespaceMarks(bool spaces, bool tabs, bool cr, bool lf);
+    bool showSpaces() const { return m_showSpaces; }
+    bool showTabs() const { return m_showTabs; }
+    bool showCr() const { return m_showCr; }
+    bool showLf() const { return m_showLf; }
     void applyFontSettings();
     void setPathBarVisible(bool visible);
     void setFullScreenMode(bool on);
@@ -137,6 +150,9 @@ public:
     // Child widgets the main window and tests reach.
     QLabel* statusLabel() const { return m_statusLabel; }
     QLabel* readOnlyLabel() const { return m_readOnlyLabel; }
+    QCheckBox* structuredCheck() const { return m_structuredCheck; }
+    QToolButton* formatButton() const { return m_formatButton; }
+    QPushButton* officeButton() const { return m_officeButton; }
     QComboBox* leftEncodingBox() const { return m_leftEncodingBox; }
     QComboBox* rightEncodingBox() const { return m_rightEncodingBox; }
     QLineEdit* leftPathEdit() const { return m_leftPathEdit; }
@@ -174,6 +190,8 @@ signals:
 
 public slots:
     void reloadFromFiles();
+    // Reads both files again, dropping unsaved edits without asking.
+    void reloadDiscardingEdits();
     void saveLeft();
     void saveRight();
     void copyBlockLeftToRight(int blockIndex);
@@ -213,7 +231,10 @@ private:
     void loadFromFiles();
     // Reads the side's file with the encoding choice into its pane; the side becomes unmodified.
     void readSide(bool left, const QString& choice);
-    void setPaneText(bool left, const QString& text);
+    // Replaces a pane's text; as loaded, the text also becomes the side's unmodified state.
+    void setPaneText(bool left, const QString& text, bool asLoaded = true);
+    // Hex and Document pages: both panes from their files.
+    void loadFixedSides();
     void showDropHint();
     void reloadSideWithEncoding(bool left);
     void browsePath(bool left);
@@ -233,6 +254,8 @@ private:
     // Gives the other pane's scroll bar the value on the next turn of the event loop.
     void followScroll(SyncedPlainTextEdit* other, int value);
     void updateStructuredControls();
+    // Ends structured mode for a reload: the files are read again, the saved texts are dropped.
+    void dropStructuredMode();
 
     // Navigation, partner lines and cursors.
     int changeBlockAtCursor() const;
@@ -271,6 +294,8 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void saveSide(bool left);
+    // Writes text as the side's file; the side is unmodified afterwards when that worked.
+    void saveSideText(bool left, const QString& text);
     // The diff of left [lb, le) against right [rb, re) with the page's options, counted from lb, rb.
     QVector<DiffHunk> diffRange(int lb, int le, int rb, int re) const;
     void scheduleFullDiff() { m_fullDiffDue = true; }
@@ -329,6 +354,8 @@ private:
     bool m_rightReadOnly = false;
     bool m_leftUnreadable = false;
     bool m_rightUnreadable = false;
+    bool m_leftHexCut = false;   // the hex view holds only the file's first bytes
+    bool m_rightHexCut = false;
     bool m_updatingEncodingBox = false;
 
     // Diff options.
@@ -374,9 +401,14 @@ private:
     // Structured mode.
     QCheckBox* m_structuredCheck = nullptr;
     QToolButton* m_formatButton = nullptr;
+    StructuredFormat m_structuredFormat = StructuredFormat::None;
+    bool m_structuredAvailable = false;
     bool m_structured = false;
     bool m_structureSame = false;
+    QString m_savedLeftText;
+    QString m_savedRightText;
     QString m_structuredNote;
+    Automation* m_automation = nullptr;
 
     bool m_snapshotPending = false;
     bool m_restoring = false;

@@ -1,6 +1,7 @@
 #include "ui/theme/theme.h"
 
 #include "platform/registry.h"
+#include "platform/settingskeys.h"
 #include "ui/theme/uiresources.h"
 
 #include <QApplication>
@@ -11,8 +12,6 @@
 
 namespace vexalo {
 namespace {
-
-const QString themeModeKey = QStringLiteral("theme/mode");
 
 // The decision, filled on first use and overwritten by every applyTheme.
 bool darkKnown = false;
@@ -64,14 +63,12 @@ QPalette darkPalette(QPalette palette)
 
 int readThemeMode()
 {
-    QSettings settings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo"));
-    return settings.value(themeModeKey, 0).toInt();
+    return settingkeys::themeMode.read(openSettings());
 }
 
 void writeThemeMode(int mode)
 {
-    QSettings settings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo"));
-    settings.setValue(themeModeKey, mode);
+    settingkeys::themeMode.write(openSettings(), mode);
 }
 
 bool systemUsesDarkTheme()

@@ -1,5 +1,6 @@
 #include "duplicates/widgets/duplicatefilelistpanel.h"
 #include "duplicates/widgets/duplicatepathlistwidget.h"
+#include "tests/duplicates/widgets/windowdrop.h"
 #include "tests/ui/support/guitest.h"
 #include "tests/ui/support/scriptedprompts.h"
 #include "tests/ui/support/urlrecorder.h"
@@ -43,28 +44,6 @@ DuplicatePathListWidget* listOf(DuplicateFileListPanel* panel)
 QString titleOf(DuplicateFileListPanel* panel)
 {
     return panel->findChild<QToolBar*>()->findChild<QLabel*>()->text();
-}
-
-// Drags mime over target and drops it there the way the window system does: through the window,
-// which finds the widget under the point that takes drops. True when the drop was accepted.
-bool dropOn(QWidget* target, QMimeData* mime)
-{
-    QWindow* window = target->window()->windowHandle();
-    const QPoint pos = target->mapTo(target->window(), target->rect().center());
-    QDragEnterEvent enter(pos, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &enter);
-    QDragMoveEvent move(pos, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &move);
-    QDropEvent drop(pos, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &drop);
-    return drop.isAccepted();
-}
-
-bool dropUrls(QWidget* target, const QList<QUrl>& urls)
-{
-    QMimeData mime;
-    mime.setUrls(urls);
-    return dropOn(target, &mime);
 }
 
 // A fixture folder f with b.txt, A.png, c.docx and sub/a.txt.

@@ -100,6 +100,33 @@ private slots:
         QCOMPARE(defaultText, QStringLiteral("保存"));
     }
 
+    // A rich text (an about box) keeps its markup and opens its links; the program's own icon.
+    void richTextWithTheProgramIcon()
+    {
+        Qt::TextFormat format = Qt::AutoText;
+        Qt::TextInteractionFlags flags;
+        bool pixmap = false;
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/icon_64.png")));
+        whenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY(box);
+            format = box->textFormat();
+            flags = box->textInteractionFlags();
+            pixmap = !box->iconPixmap().isNull();
+            box->close();
+        });
+        MessagePrompt about;
+        about.icon = PromptIcon::Application;
+        about.title = QStringLiteral("关于");
+        about.text = QStringLiteral("<h2>Vexalo</h2><a href=\"https://example.org/\">site</a>");
+        about.richText = true;
+        QCOMPARE(m_qt.message(nullptr, about), 0);
+        QCOMPARE(format, Qt::RichText);
+        QVERIFY(flags & Qt::LinksAccessibleByMouse);
+        QVERIFY(pixmap);
+        QApplication::setWindowIcon(QIcon());
+    }
+
     void answers_data()
     {
         QTest::addColumn<int>("key");

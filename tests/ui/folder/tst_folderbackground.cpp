@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSemaphore>
+#include <QMutexLocker>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -160,6 +161,34 @@ private slots:
     }
 
     // After the background job the tree is the full comparison's, node by node.
+    // Results posted while the reader is partway through an earlier backlog come after it.
+    void resultsLeaveOldestFirstAcrossBatches()
+    {
+        BackgroundCompareJob job;
+        const auto post = [&](const QString& name) {
+            CompareResult r;
+            r.left.fileName = name;
+            QMutexLocker lock(&job.mutex);
+            job.results.append(r);
+        };
+        post("a");
+        post("b");
+        CompareResult r;
+        QVERIFY(job.takeResult(r));
+        QCOMPARE(r.left.fileName, QString("a"));
+        post("c");
+        QCOMPARE(job.waitingResults(), 2);
+        QStringList order;
+        while (job.takeResult(r))
+            order << r.left.fileName;
+        QCOMPARE(order, QStringList({"b", "c"}));
+        QCOMPARE(job.waitingResults(), 0);
+        job.done.store(true);
+        QVERIFY(job.isComplete());
+        post("d");
+        QVERIFY(!job.isComplete());
+    }
+
     void treeEqualsFullComparison_data()
     {
         QTest::addColumn<int>("criterion");

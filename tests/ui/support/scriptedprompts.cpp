@@ -64,6 +64,12 @@ ScriptedPrompts& ScriptedPrompts::answerFiles(const QString& title, const QStrin
     return *this;
 }
 
+ScriptedPrompts& ScriptedPrompts::answerColor(const QString& title, const QColor& color)
+{
+    add(AnswerKind::Color, title, QString()).color = color;
+    return *this;
+}
+
 QString ScriptedPrompts::describe(const PromptRecord& record)
 {
     QString text = QStringLiteral("\"%1\": %2").arg(record.title, record.text);
@@ -82,6 +88,7 @@ ScriptedPrompts::Answer* ScriptedPrompts::take(const PromptRecord& record)
         case PromptKind::Message: return kind == AnswerKind::Button || kind == AnswerKind::Cancel;
         case PromptKind::Integer: return kind == AnswerKind::Integer || kind == AnswerKind::Cancel;
         case PromptKind::Text: return kind == AnswerKind::Text || kind == AnswerKind::Cancel;
+        case PromptKind::Color: return kind == AnswerKind::Color || kind == AnswerKind::Cancel;
         default: return kind == AnswerKind::Files || kind == AnswerKind::Cancel;
         }
     };
@@ -121,6 +128,7 @@ int ScriptedPrompts::message(QWidget*, const MessagePrompt& request)
     const MessagePrompt prompt = Prompts::completed(request);
     PromptRecord record;
     record.kind = PromptKind::Message;
+    record.icon = prompt.icon;
     record.title = prompt.title;
     record.text = prompt.text;
     record.informativeText = prompt.informativeText;
@@ -128,7 +136,6 @@ int ScriptedPrompts::message(QWidget*, const MessagePrompt& request)
         record.buttons << b.text;
     record.defaultButton = prompt.defaultButton;
     record.escapeButton = prompt.escapeButton;
-    record.icon = prompt.icon;
     const Answer* a = take(record);
     if (!a || a->kind == AnswerKind::Cancel)
         return prompt.escapeButton;
@@ -212,6 +219,18 @@ QString ScriptedPrompts::existingDirectory(QWidget*, const QString& caption, con
 {
     const Answer* a = takeFiles(PromptKind::Directory, caption, directory, QString());
     return a ? a->files.first() : QString();
+}
+
+QColor ScriptedPrompts::color(QWidget*, const QString& title, const QColor& initial)
+{
+    PromptRecord record;
+    record.kind = PromptKind::Color;
+    record.title = title;
+    record.text = initial.name();
+    const Answer* a = take(record);
+    if (!a || a->kind == AnswerKind::Cancel)
+        return QColor();
+    return a->color;
 }
 
 } // namespace vexalo::test

@@ -2,6 +2,7 @@
 
 #include "ui/common/prompts.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QObject>
 #include <QTimer>
@@ -20,18 +21,18 @@ inline QString cancelButtonText()
     return QCoreApplication::translate("vexalo::Prompts", "取消");
 }
 
-enum class PromptKind { Message, Integer, Text, OpenFile, OpenFiles, SaveFile, Directory };
+enum class PromptKind { Message, Integer, Text, OpenFile, OpenFiles, SaveFile, Directory, Color };
 
 // One prompt as the code under test asked for it.
 struct PromptRecord {
     PromptKind kind = PromptKind::Message;
+    PromptIcon icon = PromptIcon::None;  // message only
     QString title;            // the title or caption
     QString text;             // message text, input label
     QString informativeText;  // message only
     QStringList buttons;      // message only: the button texts
     int defaultButton = -1;
     int escapeButton = -1;
-    PromptIcon icon = PromptIcon::None;  // message only
     QString directory;  // file and folder prompts: the starting folder
     QString filter;
 };
@@ -57,6 +58,8 @@ public:
     ScriptedPrompts& answerText(const QString& title, const QString& fragment, const QString& text);
     // File prompts (one name for a single-file prompt) and the folder prompt.
     ScriptedPrompts& answerFiles(const QString& title, const QStringList& paths, const QString& fragment = QString());
+    // The colour prompt.
+    ScriptedPrompts& answerColor(const QString& title, const QColor& color);
 
     const QVector<PromptRecord>& records() const { return m_records; }
     // Where failures go; by default QTest::qFail, so they fail the running test.
@@ -74,9 +77,10 @@ public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& directory,
                          const QString& filter) override;
     QString existingDirectory(QWidget* parent, const QString& caption, const QString& directory) override;
+    QColor color(QWidget* parent, const QString& title, const QColor& initial) override;
 
 private:
-    enum class AnswerKind { Button, Cancel, Integer, Text, Files };
+    enum class AnswerKind { Button, Cancel, Integer, Text, Files, Color };
     struct Answer {
         AnswerKind kind = AnswerKind::Cancel;
         QString title;
@@ -84,6 +88,7 @@ private:
         QString text;  // button text or input text
         int integer = 0;
         QStringList files;
+        QColor color;
         bool used = false;
     };
 

@@ -16,13 +16,15 @@ namespace vexalo::test {
 
 // A text page over two paths, shown, with its deferred loading done.
 inline std::unique_ptr<TextCompareWidget> openPage(const QString& left, const QString& right,
-                                                   QSize size = QSize(1000, 560))
+                                                   QSize size = QSize(1000, 560), TextCompareMode mode = TextCompareMode::Text,
+                                                   Automation* office = nullptr)
 {
-    auto page = std::make_unique<TextCompareWidget>(left, right, nullptr, 0);
+    auto page = std::make_unique<TextCompareWidget>(left, right, nullptr, int(mode));
+    page->setOfficeAutomation(office);
     QSignalSpy ready(page.get(), &TextCompareWidget::modificationChanged);
     showAndWait(page.get(), size);
     if (!ready.count())
-        ready.wait(5000);
+        ready.wait(60000);
     return page;
 }
 

@@ -1,0 +1,197 @@
+#include "ui/patch/diffviewpatch.h"
+
+#include "core/text/textcodec.h"
+#include "ui/patch/diffviewhunks.h"
+
+#include <QFile>
+
+namespace vexalo {
+
+namespace {
+
+const QString devNull = QStringLiteral("/dev/null");
+
+// What the parser keeps between lines.
+class PatchScanner {
+public:
+    void feed(const QString& line);
+    QVector<DiffViewFile> finish()
+    {
+        finishFile();
+        return std::move(m_files);
+    }
+
+private:
+    void finishFile();
+    // A line of the hunk body in progress: appended and counted. False when it does not fit the counts.
+    bool takeBodyLine(const QString& line);
+    void append(const QString& line)
+    {
+        m_file.lines << line;
+        m_afterBody = false;
+    }
+
+    QVector<DiffViewFile> m_files;
+    DiffViewFile m_file;
+    bool m_inFile = false;
+    bool m_sawOldHeader = false;
+    int m_oldLeft = 0;  // body lines of the current hunk still to come on each side
+    int m_newLeft = 0;
+    bool m_afterBody = false;  // the previous line was a body line: a "\" marker belongs to it
+};
+
+void PatchScanner::finishFile()
+{
+    m_oldLeft = m_newLeft = 0;
+    m_afterBody = false;
+    if (!m_inFile)
+        return;
+    DiffViewFile& f = m_file;
+    f.displayPath = f.newPath.isEmpty() ? f.oldPath : f.newPath;
+    if (f.displayPath.isEmpty() || f.displayPath == devNull)
+        f.displayPath = f.oldPath == devNull ? f.newPath : f.oldPath;
+    if (f.status != QLatin1Char('A') && f.status != QLatin1Char('D')) {
+        if (f.oldPath == devNull)
+            f.status = QLatin1Char('A');
+        else if (f.newPath == devNull)
+            f.status = QLatin1Char('D');
+    }
+    m_files << f;
+    m_file = DiffViewFile();
+    m_inFile = false;
+    m_sawOldHeader = false;
+}
+
+bool PatchScanner::takeBodyLine(const QString& line)
+{
+    const QChar kind = line.isEmpty() ? QLatin1Char(' ') : line.at(0);
+    if (kind == QLatin1Char(' ') && m_oldLeft > 0 && m_newLeft > 0) {
+        --m_oldLeft;
+        --m_newLeft;
+    } else if (kind == QLatin1Char('-') && m_oldLeft > 0) {
+        --m_oldLeft;
+        ++m_file.removedCount;
+    } else if (kind == QLatin1Char('+') && m_newLeft > 0) {
+        --m_newLeft;
+        ++m_file.addedCount;
+    } else {
+        return false;
+    }
+    m_file.lines << line;
+    m_afterBody = true;
+    return true;
+}
+
+void PatchScanner::feed(const QString& line)
+{
+    if (m_afterBody && line.startsWith(QLatin1Char('\\'))) {
+        append(line);
+        return;
+    }
+    if (m_oldLeft > 0 || m_newLeft > 0) {
+        if (takeBodyLine(line))
+            return;
+        // A hunk shorter than its header says: the rest of the line is read as usual.
+        m_oldLeft = m_newLeft = 0;
+    }
+    m_afterBody = false;
+    if (line.startsWith(QLatin1String("Index: "))) {
+        finishFile();
+        m_inFile = true;
+        m_file.oldPath = m_file.newPath = cleanPatchPath(line.mid(7));
+    } else if (line.startsWith(QLatin1String("diff --git "))) {
+        finishFile();
+        m_inFile = true;
+        const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() > 3) {
+            m_file.oldPath = cleanPatchPath(parts.at(2));
+            m_file.newPath = cleanPatchPath(parts.at(3));
+        }
+    } else if (line.startsWith(QLatin1String("--- "))) {
+        if (m_inFile && m_sawOldHeader)
+            finishFile();
+        m_inFile = true;
+        m_sawOldHeader = true;
+        m_file.oldPath = cleanPatchPath(line.mid(4));
+    } else if (line.startsWith(QLatin1String("+++ "))) {
+        m_inFile = true;
+        m_file.newPath = cleanPatchPath(line.mid(4));
+    } else if (line.startsWith(QLatin1String("new file mode"))) {
+        m_file.status = QLatin1Char('A');
+    } else if (line.startsWith(QLatin1String("deleted file mode"))) {
+        m_file.status = QLatin1Char('D');
+    } else if (line.startsWith(QLatin1String("rename from"))) {
+        m_file.status = QLatin1Char('R');
+        m_file.oldPath = cleanPatchPath(line.mid(11));
+    } else if (line.startsWith(QLatin1String("rename to"))) {
+        m_file.status = QLatin1Char('R');
+        m_file.newPath = cleanPatchPath(line.mid(9));
+    } else if (m_inFile) {
+        if (line.startsWith(QLatin1Char('+')) && !line.startsWith(QLatin1String("+++"))) {
+            append(line);
+            ++m_file.addedCount;
+        } else if (line.startsWith(QLatin1Char('-')) && !line.startsWith(QLatin1String("---"))) {
+            append(line);
+            ++m_file.removedCount;
+        } else if (line.startsWith(QLatin1String("@@"))) {
+            append(line);
+            int oldCount = 0;
+            int newCount = 0;
+            if (parseHunkHeader(line, nullptr, &oldCount, nullptr, &newCount)) {
+                m_oldLeft = oldCount;
+                m_newLeft = newCount;
+            }
+        } else if (line.isEmpty() || line.startsWith(QLatin1Char(' '))) {
+            append(line);
+        }
+    }
+}
+
+} // namespace
+
+QString cleanPatchPath(const QString& s)
+{
+    QString path = s.trimmed();
+    const int tab = path.indexOf(QLatin1Char('\t'));
+    if (tab >= 0)
+        path.truncate(tab);
+    if (path.size() > 1 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
+        path = path.mid(1, path.size() - 2);
+    if (path.startsWith(QLatin1String("a/")) || path.startsWith(QLatin1String("b/")))
+        path.remove(0, 2);
+    return path;
+}
+
+QString decodeDiffText(const QByteArray& bytes)
+{
+    return decodeText(bytes).text;
+}
+
+DiffViewPatch parsePatchText(const QString& text)
+{
+    PatchScanner scanner;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        lines.removeLast();  // the end of the last line, not a line
+    for (const QString& line : qAsConst(lines))
+        scanner.feed(line);
+    DiffViewPatch patch;
+    patch.files = scanner.finish();
+    return patch;
+}
+
+DiffViewPatch loadPatch(const QString& patchPath)
+{
+    QFile file(patchPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        DiffViewPatch patch;
+        patch.error = DiffViewPatch::Error::Unreadable;
+        return patch;
+    }
+    DiffViewPatch patch = parsePatchText(decodeDiffText(file.readAll()));
+    if (patch.files.isEmpty())
+        patch.error = DiffViewPatch::Error::NoFiles;
+    return patch;
+}
+
+} // namespace vexalo

@@ -1,0 +1,43 @@
+#include "ui/patch/zoomplaintextedit.h"
+
+#include "platform/settingskeys.h"
+
+#include <QSettings>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace vexalo {
+
+ZoomPlainTextEdit::ZoomPlainTextEdit(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setFontPx(settingkeys::patchViewFontPx.read(openSettings()));
+}
+
+void ZoomPlainTextEdit::setFontPx(int px)
+{
+    px = std::clamp(px, 9, 40);
+    if (px == m_fontPx)
+        return;
+    m_fontPx = px;
+    QFont font(QStringLiteral("Consolas"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(px);
+    setFont(font);
+    document()->setDefaultFont(font);
+    setStyleSheet(QStringLiteral("QPlainTextEdit { font-family: \"Consolas\", monospace; font-size: %1px; }").arg(px));
+    settingkeys::patchViewFontPx.write(openSettings(), px);
+}
+
+void ZoomPlainTextEdit::wheelEvent(QWheelEvent* event)
+{
+    const int dy = event->angleDelta().y();
+    if ((event->modifiers() & Qt::ControlModifier) && dy != 0) {
+        setFontPx(m_fontPx + (dy > 0 ? 1 : -1));
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::wheelEvent(event);
+}
+
+} // namespace vexalo

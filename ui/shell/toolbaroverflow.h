@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QVector>
+
+namespace vexalo {
+
+// One toolbar item as the overflow split measures it.
+struct ToolbarItem {
+    bool separator = false;
+    bool hasWidget = true;  // the toolbar shows it with a widget of its own
+    int width = 0;          // that widget's size-hint width
+};
+
+// Where a toolbar of this width starts hiding its items into the "»" menu: the index of the first
+// item that does not fit, moved back over the separators before it, so that the hidden part is one
+// suffix that starts with its separator group. -1 when everything fits.
+int toolbarOverflowStart(const QVector<ToolbarItem>& items, int toolbarWidth);
+
+} // namespace vexalo
