@@ -2512,6 +2512,162 @@ Right: %2</translation>
         <source>搜索：第 %1 / %2 个匹配</source>
         <translation>Search: match %1 of %2</translation>
     </message>
+    <message>
+        <source>没有可移动的选中项</source>
+        <translation>No selected items to move</translation>
+    </message>
+    <message>
+        <source>没有可复制的选中项</source>
+        <translation>No selected items to copy</translation>
+    </message>
+    <message>
+        <source>没有选中的文件或目录</source>
+        <translation>No file or folder selected</translation>
+    </message>
+    <message>
+        <source>复制或移动尚未完成，暂不能删除</source>
+        <translation>A copy or move is still under way; nothing can be deleted until it ends</translation>
+    </message>
+    <message>
+        <source>复制或移动尚未完成，暂不能重命名</source>
+        <translation>A copy or move is still under way; nothing can be renamed until it ends</translation>
+    </message>
+    <message>
+        <source>确定要删除左右两侧选中的 %1 项吗？此操作不可撤销。</source>
+        <translation>Delete the %1 selected item(s) on both sides? This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>确定要删除左侧选中的 %1 项吗？此操作不可撤销。</source>
+        <translation>Delete the %1 selected item(s) on the left? This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>确定要删除右侧选中的 %1 项吗？此操作不可撤销。</source>
+        <translation>Delete the %1 selected item(s) on the right? This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>确认删除</source>
+        <translation>Confirm deletion</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>%1 项删除失败</source>
+        <translation>%1 item(s) could not be deleted</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>请选择一个文件或目录。</source>
+        <translation>Please select a file or folder.</translation>
+    </message>
+    <message>
+        <source>要重命名哪一侧？</source>
+        <translation>Which side do you want to rename?</translation>
+    </message>
+    <message>
+        <source>左侧</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>右侧</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>选中项在左侧不存在。</source>
+        <translation>The selected item does not exist on the left.</translation>
+    </message>
+    <message>
+        <source>选中项在右侧不存在。</source>
+        <translation>The selected item does not exist on the right.</translation>
+    </message>
+    <message>
+        <source>重命名（左侧）</source>
+        <translation>Rename (left)</translation>
+    </message>
+    <message>
+        <source>重命名（右侧）</source>
+        <translation>Rename (right)</translation>
+    </message>
+    <message>
+        <source>新名称：</source>
+        <translation>New name:</translation>
+    </message>
+    <message>
+        <source>名称中不能包含路径分隔符。</source>
+        <translation>The name cannot contain path separators.</translation>
+    </message>
+    <message>
+        <source>目标名称已存在：
+%1</source>
+        <translation>The target name already exists:
+%1</translation>
+    </message>
+    <message>
+        <source>重命名失败：
+%1</source>
+        <translation>Rename failed:
+%1</translation>
+    </message>
+    <message>
+        <source>已重命名左侧：%1 → %2</source>
+        <translation>Left entry renamed: %1 → %2</translation>
+    </message>
+    <message>
+        <source>已重命名右侧：%1 → %2</source>
+        <translation>Right entry renamed: %1 → %2</translation>
+    </message>
+    <message>
+        <source>已复制 %1 个路径到剪贴板</source>
+        <translation>Copied %1 path(s) to the clipboard</translation>
+    </message>
+    <message>
+        <source>打开所在目录</source>
+        <translation>Open containing folder</translation>
+    </message>
+    <message>
+        <source>将打开 %1 个位置，是否继续？</source>
+        <translation>Open %1 locations in the file manager?</translation>
+    </message>
+    <message>
+        <source>导出补丁</source>
+        <translation>Export patch</translation>
+    </message>
+    <message>
+        <source>请先打开左右两个目录。</source>
+        <translation>Please open both left and right folders first.</translation>
+    </message>
+    <message>
+        <source>选中的内容没有可导出的文本差异。</source>
+        <translation>The selection has no differences to export.</translation>
+    </message>
+    <message>
+        <source>已导出补丁：%1</source>
+        <translation>Patch exported: %1</translation>
+    </message>
+    <message>
+        <source>选择补丁文件</source>
+        <translation>Choose patch file</translation>
+    </message>
+    <message>
+        <source>选择要更新的目标目录</source>
+        <translation>Choose target folder to update</translation>
+    </message>
+    <message>
+        <source>应用补丁</source>
+        <translation>Apply patch</translation>
+    </message>
+    <message>
+        <source>已应用补丁到：%1</source>
+        <translation>Patch applied to: %1</translation>
+    </message>
+    <message>
+        <source>补丁文件 (*.patch *.diff);;所有文件 (*)</source>
+        <translation>Patch files (*.patch *.diff);;All files (*)</translation>
+    </message>
 </context>
 <context>
     <name>vexalo::ImageCompareView</name>
@@ -4328,6 +4484,115 @@ Path does not exist: %1</translation>
     <message>
         <source>无法创建临时目录：%1</source>
         <translation>Could not create the temporary folder: %1</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::CopyProgress</name>
+    <message>
+        <source>正在%1%2：%3 / %4</source>
+        <translation>%1%2: %3 / %4</translation>
+    </message>
+    <message>
+        <source>正在%1%2...</source>
+        <translation>%1%2...</translation>
+    </message>
+    <message>
+        <source>复制/移动</source>
+        <translation>Copying/moving</translation>
+    </message>
+    <message>
+        <source>移动</source>
+        <translation>Moving</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copying</translation>
+    </message>
+    <message>
+        <source>到右侧</source>
+        <translation> to the right</translation>
+    </message>
+    <message>
+        <source>到左侧</source>
+        <translation> to the left</translation>
+    </message>
+    <message>
+        <source>已复制到右侧：成功 %1 项，失败 %2 项</source>
+        <translation>Copied to the right: %1 succeeded, %2 failed</translation>
+    </message>
+    <message>
+        <source>已复制到左侧：成功 %1 项，失败 %2 项</source>
+        <translation>Copied to the left: %1 succeeded, %2 failed</translation>
+    </message>
+    <message>
+        <source>已移动到右侧：成功 %1 项，失败 %2 项</source>
+        <translation>Moved to the right: %1 succeeded, %2 failed</translation>
+    </message>
+    <message>
+        <source>已移动到左侧：成功 %1 项，失败 %2 项</source>
+        <translation>Moved to the left: %1 succeeded, %2 failed</translation>
+    </message>
+    <message>
+        <source>正在复制到右侧...</source>
+        <translation>Copying to the right...</translation>
+    </message>
+    <message>
+        <source>正在复制到左侧...</source>
+        <translation>Copying to the left...</translation>
+    </message>
+    <message>
+        <source>正在移动到右侧...</source>
+        <translation>Moving to the right...</translation>
+    </message>
+    <message>
+        <source>正在移动到左侧...</source>
+        <translation>Moving to the left...</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::FileGuard</name>
+    <message>
+        <source>复制</source>
+        <translation>copy</translation>
+    </message>
+    <message>
+        <source>移动</source>
+        <translation>move</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>delete</translation>
+    </message>
+    <message>
+        <source>左右目录相同，无法%1</source>
+        <translation>The left and right folders are the same; cannot %1</translation>
+    </message>
+    <message>
+        <source>左右目录相互包含，无法%1</source>
+        <translation>One of the two folders lies inside the other; cannot %1</translation>
+    </message>
+</context>
+<context>
+    <name>vexalo::FolderPatch</name>
+    <message>
+        <source>补丁已保存：
+%1</source>
+        <translation>Patch saved:
+%1</translation>
+    </message>
+    <message>
+        <source>
+
+以下文件未能写入补丁（共 %1 个）：
+%2</source>
+        <translation>
+
+Files left out of the patch (%1 in all):
+%2</translation>
+    </message>
+    <message>
+        <source>已更新: %1    新增: %2    删除: %3    失败: %4</source>
+        <translation>Updated: %1    Added: %2    Deleted: %3    Failed: %4</translation>
     </message>
 </context>
 </TS>

@@ -108,6 +108,7 @@ void FolderCompareWidget::buildUi()
     buildTree(layout);
     buildStatusRow(layout);
     copyTimer = new QTimer(this);
+    copyTimer->setObjectName(QStringLiteral("copyTimer"));
     copyTimer->setInterval(100);
     connect(copyTimer, &QTimer::timeout, this, &FolderCompareWidget::onCopyTick);
     buildShortcuts();
@@ -333,8 +334,11 @@ void FolderCompareWidget::showContextMenu(const QPoint& pos)
     menu.addAction(tr("重命名（右侧）…"), this, &FolderCompareWidget::onRenameRight);
     menu.addAction(tr("复制路径"), this, &FolderCompareWidget::copySelectedPath);
     QMenu* clip = menu.addMenu(tr("复制到剪贴板"));
-    for (const QString& text : {tr("文件名（左侧）"), tr("文件名（右侧）"), tr("相对路径"), tr("完整路径（左侧）"), tr("完整路径（右侧）")})
-        clip->addAction(text);
+    clip->addAction(tr("文件名（左侧）"), this, [this] { copyFileNames(true); });
+    clip->addAction(tr("文件名（右侧）"), this, [this] { copyFileNames(false); });
+    clip->addAction(tr("相对路径"), this, &FolderCompareWidget::copyRelativePaths);
+    clip->addAction(tr("完整路径（左侧）"), this, [this] { copyFullPaths(true); });
+    clip->addAction(tr("完整路径（右侧）"), this, [this] { copyFullPaths(false); });
     menu.addSeparator();
     menu.addAction(tr("复制到右侧\tCtrl+R"), this, &FolderCompareWidget::onLeftToRightCopy);
     menu.addAction(tr("复制到左侧\tCtrl+L"), this, &FolderCompareWidget::onRightToLeftCopy);
@@ -495,16 +499,20 @@ void FolderCompareWidget::setBusy(bool on)
     startButton->setEnabled(!on);
 }
 
+// While copy jobs are queued the bar is theirs (onCopyTick).
 void FolderCompareWidget::showBusyBar()
 {
-    progressBar->setRange(0, 0);
-    progressBar->show();
+    if (copyJobs.isEmpty()) {
+        progressBar->setRange(0, 0);
+        progressBar->show();
+    }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void FolderCompareWidget::hideBarWhenIdle()
 {
-    progressBar->hide();
+    if (copyJobs.isEmpty())
+        progressBar->hide();
 }
 
 void FolderCompareWidget::startListing()
@@ -597,6 +605,8 @@ void FolderCompareWidget::onProgress(int current, int total, QString message)
     if (!busy)
         return;
     statusLabel->setText(QStringLiteral("%1 / %2 - %3").arg(current).arg(total).arg(message));
+    if (!copyJobs.isEmpty())
+        return;
     if (total < 1) {
         progressBar->setRange(0, 0);
     } else {
@@ -1232,23 +1242,5 @@ void FolderCompareWidget::updateSummary()
     summaryLabel->setText(folderSummaryText(model.statistics()));
     m_summaryBehind = false;
 }
-
-// ---- commands the file operations and the navigation fill in ----
-
-void FolderCompareWidget::onCopyTick() {}
-void FolderCompareWidget::onLeftToRightCopy() {}
-void FolderCompareWidget::onRightToLeftCopy() {}
-void FolderCompareWidget::onLeftToRightMove() {}
-void FolderCompareWidget::onRightToLeftMove() {}
-void FolderCompareWidget::onDeleteLeft() {}
-void FolderCompareWidget::onDeleteRight() {}
-void FolderCompareWidget::onDeleteBoth() {}
-void FolderCompareWidget::onRename() {}
-void FolderCompareWidget::onRenameLeft() {}
-void FolderCompareWidget::onRenameRight() {}
-void FolderCompareWidget::openContainingFolder() {}
-void FolderCompareWidget::copySelectedPath() {}
-void FolderCompareWidget::exportPatchToFile() {}
-void FolderCompareWidget::applyPatchFromFile() {}
 
 } // namespace vexalo

@@ -2,6 +2,7 @@
 
 #include "core/foldercompare/foldercompareengine.h"
 #include "ui/folder/backgroundcomparejob.h"
+#include "ui/folder/copyjob.h"
 #include "ui/folder/foldercomparemodel.h"
 #include "ui/folder/folderrequest.h"
 #include "ui/folder/folderselection.h"
@@ -78,6 +79,8 @@ signals:
     void compareFinished();
     void pathsChanged();
     void requestTextCompare(QString left, QString right);
+    // A patch was applied to the files of targetDir (any folder, not only one of the tab's).
+    void patchApplied(QString targetDir);
 
 public slots:
     void onCompareFinished(vexalo::CompareResult result);
@@ -156,6 +159,21 @@ private:
     void hideBarWhenIdle();
     QModelIndexList selectedRows(int column) const;
 
+    // File commands.
+    QList<QModelIndex> collectSelectedEntries(bool leftSide) const;
+    void copyOrMoveSelected(bool toRight, bool move);
+    void deleteSides(bool left, bool right);
+    QVector<FileEntry> sideEntries(const QList<QModelIndex>& rows, bool leftSide) const;
+    // Removes the entries through the data source of their side; returns how many are still there.
+    static int deleteEntries(const QVector<FileEntry>& entries, std::shared_ptr<DataSource> dataSource);
+    bool refuseDuringFileJobs(const QString& notice);
+    void renameOnSide(bool leftSide);
+    void copyFileNames(bool leftSide);
+    void copyRelativePaths();
+    void copyFullPaths(bool leftSide);
+    QVector<const CompareResult*> selectedNodes() const;
+    void showNotice(const QString& text);
+
     FolderCompareEngine engine;
     FolderCompareModel model;
     QTreeView* tree = nullptr;
@@ -173,6 +191,7 @@ private:
     QLabel* summaryLabel = nullptr;
     QProgressBar* progressBar = nullptr;
     QTimer* copyTimer = nullptr;
+    QVector<QSharedPointer<CopyJob>> copyJobs;  // this tab's jobs not yet reported, in request order
     QPushButton* copyToRightButton = nullptr;
     QPushButton* copyToLeftButton = nullptr;
     QPushButton* deleteLeftButton = nullptr;

@@ -153,6 +153,7 @@ void MainWindow::openFolderCompare(const QString& left, const QString& right, bo
         return;
 
     auto* page = new FolderCompareWidget(left, right, this);
+    connect(page, &FolderCompareWidget::patchApplied, this, &MainWindow::reloadTabsUnder);
     tabWidget->setCurrentIndex(addComparisonTab(page, pairTabTitle(left, right)));
     statusLabel->setText(tr("文件夹对比：%1 ↔ %2（点击「开始比较」开始）").arg(left, right));
     connect(page, &FolderCompareWidget::requestTextCompare, this, [this, page](const QString& l, const QString& r) {

@@ -1,0 +1,185 @@
+#include "ui/folder/copyjob.h"
+
+#include "core/datasource/wholefile.h"
+
+#include <QDir>
+#include <QThreadPool>
+
+#include <algorithm>
+
+namespace vexalo {
+namespace {
+
+QString absoluteIn(const DataSource& source, const QString& relativePath)
+{
+    return QDir(source.rootPath()).filePath(relativePath);
+}
+
+// The source and target entries are one file or folder (the same device and inode).
+bool sameEntry(const CopyJob& job, const QString& source, const QString& target)
+{
+    return isSameFile(absoluteIn(*job.source, source), absoluteIn(*job.target, target));
+}
+
+// Copies one file; true only when the target then holds a file of the source's size (taken from
+// the source now, or from its listing when known). A source that is gone, or is the target itself,
+// leaves the target untouched.
+bool copyFile(CopyJob& job, const QString& source, const QString& target, qint64 listedSize = -1)
+{
+    qint64 size = listedSize;
+    if (size < 0) {
+        const FileEntry from = job.source->fileInfo(source);
+        if (!from.exists() || from.isDir)
+            return false;
+        size = from.size;
+    }
+    if (sameEntry(job, source, target))
+        return false;
+    try {
+        job.source->copyTo(source, target, job.target);  // throws when the source is gone meanwhile
+    } catch (...) {
+        return false;
+    }
+    const FileEntry to = job.target->fileInfo(target);
+    return to.exists() && !to.isDir && to.size == size;
+}
+
+// Makes a source's changes durable; false when that failed.
+bool durable(DataSource& source)
+{
+    try {
+        source.makeDurable();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Removes a moved source; true when it is gone afterwards.
+bool removeSource(CopyJob& job, const QString& source, bool directory)
+{
+    try {
+        if (directory)
+            job.source->removeDirectory(source, true);
+        else
+            job.source->removeFile(source, false);
+    } catch (...) {
+        return false;
+    }
+    return !job.source->fileInfo(source).exists();
+}
+
+} // namespace
+
+QThreadPool* fileJobPool()
+{
+    static QThreadPool* pool = [] {
+        // Never destroyed: a job still running when the process ends is not waited for. Each file
+        // goes in place whole (or not at all) and a move removes a source only after its copy, so
+        // an interrupted job loses nothing.
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return pool;
+}
+
+void startCopyJob(const QSharedPointer<CopyJob>& job)
+{
+    fileJobPool()->start([job] { runCopyJob(job); });
+}
+
+int countFilesRecursive(const DataSource& source, const QString& relativePath, int depth)
+{
+    if (depth > kMaxCopyDepth)
+        return 0;
+    QVector<FileEntry> entries;
+    try {
+        entries = source.listDirectory(relativePath);
+    } catch (...) {
+        return 0;
+    }
+    int count = 0;
+    for (const FileEntry& e : qAsConst(entries))
+        count += e.isDir ? countFilesRecursive(source, e.relativePath, depth + 1) : 1;
+    return count;
+}
+
+int copyDirectoryRecursive(CopyJob& job, const QString& source, const QString& target, int depth)
+{
+    if (depth > kMaxCopyDepth || sameEntry(job, source, target))
+        return 1;
+    try {
+        job.target->makePath(target, true);
+    } catch (...) {
+    }
+    if (!job.target->fileInfo(target).isDir)
+        return 1;  // nothing can go in
+    int failures = 0;
+    QVector<FileEntry> entries;
+    try {
+        entries = job.source->listDirectory(source);
+    } catch (...) {
+        failures = 1;
+    }
+    for (const FileEntry& e : qAsConst(entries)) {
+        const QString to = target.isEmpty() ? e.fileName : target + QLatin1Char('/') + e.fileName;
+        if (e.isDir) {
+            failures += copyDirectoryRecursive(job, e.relativePath, to, depth + 1);
+        } else {
+            if (!copyFile(job, e.relativePath, to, e.size))
+                ++failures;
+            job.processed.fetch_add(1);
+        }
+    }
+    return failures;
+}
+
+void runCopyJob(const QSharedPointer<CopyJob>& job)
+{
+    try {
+        int sum = 0;
+        for (const auto& pair : qAsConst(job->pairs)) {
+            const FileEntry info = job->source->fileInfo(pair.first);
+            sum += info.isDir ? countFilesRecursive(*job->source, pair.first, 0) : 1;
+        }
+        job->total.store(sum);
+        // The pairs copied whole, with whether each is a directory: a move removes their sources
+        // once every copy is durable on the target.
+        QVector<QPair<QString, bool>> copied;
+        for (const auto& pair : qAsConst(job->pairs)) {
+            const FileEntry info = job->source->fileInfo(pair.first);
+            int failures = 0;
+            if (info.isDir) {
+                failures = copyDirectoryRecursive(*job, pair.first, pair.second, 0);
+            } else {
+                failures = copyFile(*job, pair.first, pair.second) ? 0 : 1;
+                job->processed.fetch_add(1);
+            }
+            if (failures > 0)
+                job->failed.fetch_add(failures);
+            else if (job->move)
+                copied.append({pair.first, info.isDir});
+            else
+                job->succeeded.fetch_add(1);
+        }
+        if (!durable(*job->target)) {
+            // Copies that may not survive a crash: no source is removed for them.
+            job->failed.fetch_add(job->move ? std::max(1, int(copied.size())) : 1);
+            copied.clear();
+        }
+        for (const auto& source : qAsConst(copied)) {
+            if (removeSource(*job, source.first, source.second))
+                job->succeeded.fetch_add(1);
+            else
+                job->failed.fetch_add(1);
+        }
+        if (job->move && !copied.isEmpty() && !durable(*job->source))
+            job->failed.fetch_add(1);
+    } catch (...) {
+        job->failed.fetch_add(1);
+    }
+    job->done.store(true);
+}
+
+} // namespace vexalo
