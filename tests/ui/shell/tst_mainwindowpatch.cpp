@@ -1,5 +1,6 @@
 #include "tests/ui/shell/shellwindowfixture.h"
 #include "tests/ui/support/scriptedprompts.h"
+#include "ui/folder/foldercomparewidget.h"
 #include "ui/text/syncedplaintextedit.h"
 #include "ui/text/textcomparewidget.h"
 
@@ -257,6 +258,29 @@ private slots:
         window.reloadTabsUnder(files.path("t"));
         QCOMPARE(page->leftText(), QStringLiteral("after\n"));
         window.reloadTabsUnder(files.path("elsewhere"));
+    }
+
+    // A patch applied from a folder tab the window opened reloads the text tabs under its target.
+    void folderTabPatchReachesTheHandler()
+    {
+        FixtureFolder files;
+        const QString file = files.put("t/f.txt", "before\n");
+        const QString other = files.put("o.txt", "other\n");
+        files.put("r/f.txt", "before\n");
+        TestWindow window;
+        window.recordOpeners = false;
+        QVERIFY(showAndWait(&window));
+        TextCompareWidget* page = openText(window, file, other);
+        window.openFolderCompare(files.path("t"), files.path("r"), true);
+        auto* folder = qobject_cast<FolderCompareWidget*>(window.tabWidget->currentWidget());
+        QVERIFY(folder);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("after\n");
+        f.close();
+        ScriptedPrompts prompts;
+        emit folder->patchApplied(files.path("t"));
+        QCOMPARE(page->leftText(), QStringLiteral("after\n"));
     }
 
 private:
