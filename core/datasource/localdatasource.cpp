@@ -505,8 +505,14 @@ void LocalDataSource::copyTo(const QString& sourcePath, const QString& targetPat
     QByteArray name;
     splitLast(encoded, &parentPath, &name);
     const UniqueFd dir = local->makeFolder(parentPath, targetPath);
-    local->replaceFile(dir.get(), name, targetPath, st.st_mode & 07777, true,
-                       [&](int out) { return copyFileContent(in.get(), out); });
+    // The copy carries the source's times, as a file manager's copy does.
+    local->replaceFile(dir.get(), name, targetPath, st.st_mode & 07777, true, [&](int out) {
+        if (!copyFileContent(in.get(), out))
+            return false;
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, times);
+        return true;
+    });
 }
 
 void LocalDataSource::removeFile(const QString& relativePath, bool)

@@ -258,6 +258,26 @@ private slots:
         QCOMPARE(get(at("right/x/y/a.txt")), QByteArray("beta!"));
     }
 
+    // A copy carries its source's modification time, so a time-and-size comparison sees the pair as equal.
+    void copyKeepsTheModificationTime()
+    {
+        put(at("left/t.txt"), "timed");
+        const QDateTime when = QDateTime::fromMSecsSinceEpoch(1500000000123, Qt::UTC);
+        {
+            QFile f(at("left/t.txt"));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+        }
+        auto left = std::make_shared<LocalDataSource>(at("left"));
+        auto right = std::make_shared<LocalDataSource>(at("right"));
+        left->copyTo(QStringLiteral("t.txt"), QStringLiteral("t.txt"), right);
+        QCOMPARE(QFileInfo(at("right/t.txt")).lastModified().toUTC(), when);
+        put(at("right/t.txt"), "other");
+        left->copyTo(QStringLiteral("t.txt"), QStringLiteral("t.txt"), right);
+        QCOMPARE(QFileInfo(at("right/t.txt")).lastModified().toUTC(), when);
+        QCOMPARE(get(at("right/t.txt")), QByteArray("timed"));
+    }
+
     void failedCopyKeepsTheTarget_data()
     {
         QTest::addColumn<QString>("source");
