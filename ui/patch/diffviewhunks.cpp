@@ -60,8 +60,7 @@ QVector<DiffViewHunk> parseHunks(const QStringList& lines)
             afterBody = false;
             continue;
         }
-        const bool inBody = oldLeft > 0 || newLeft > 0;
-        if (line.isEmpty() && !inBody) {
+        if (oldLeft == 0 && newLeft == 0) {
             afterBody = false;
             continue;
         }

@@ -26,9 +26,8 @@ struct DiffViewHunk {
 // Reads "@@ -a[,b] +c[,d] @@" (a missing count is 1); any of the out-parameters may be null.
 bool parseHunkHeader(const QString& line, int* oldStart, int* oldCount, int* newStart, int* newCount);
 
-// The hunks of a file's patch lines. The body of each hunk is taken by its header's counts; lines
-// past them up to the next header are added too when they start with ' ', '+' or '-' (so the hunk
-// no longer fits its counts), empty ones are dropped.
+// The hunks of a file's patch lines. The body of each hunk is taken by its header's counts, as
+// GNU patch reads it; lines past them up to the next header belong to no hunk.
 QVector<DiffViewHunk> parseHunks(const QStringList& lines);
 
 // Lines of a file and whether its last line ends with a line end.

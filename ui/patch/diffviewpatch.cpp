@@ -38,12 +38,16 @@ private:
     int m_oldLeft = 0;  // body lines of the current hunk still to come on each side
     int m_newLeft = 0;
     bool m_afterBody = false;  // the previous line was a body line: a "\" marker belongs to it
+    // The last hunk took all the lines its header counts: body-like lines up to the next header
+    // (a mail signature "-- " after a formatted patch) belong to no hunk.
+    bool m_hunkDone = false;
 };
 
 void PatchScanner::finishFile()
 {
     m_oldLeft = m_newLeft = 0;
     m_afterBody = false;
+    m_hunkDone = false;
     if (!m_inFile)
         return;
     DiffViewFile& f = m_file;
@@ -79,6 +83,7 @@ bool PatchScanner::takeBodyLine(const QString& line)
     }
     m_file.lines << line;
     m_afterBody = true;
+    m_hunkDone = m_oldLeft == 0 && m_newLeft == 0;
     return true;
 }
 
@@ -127,7 +132,11 @@ void PatchScanner::feed(const QString& line)
         m_file.status = QLatin1Char('R');
         m_file.newPath = cleanPatchPath(line.mid(9));
     } else if (m_inFile) {
-        if (line.startsWith(QLatin1Char('+')) && !line.startsWith(QLatin1String("+++"))) {
+        const bool bodyLike = line.startsWith(QLatin1Char('+')) || line.startsWith(QLatin1Char('-'))
+            || line.startsWith(QLatin1Char(' '));
+        if (m_hunkDone && bodyLike) {
+            // Past the counts of a complete hunk: no line of the file.
+        } else if (line.startsWith(QLatin1Char('+')) && !line.startsWith(QLatin1String("+++"))) {
             append(line);
             ++m_file.addedCount;
         } else if (line.startsWith(QLatin1Char('-')) && !line.startsWith(QLatin1String("---"))) {
@@ -135,6 +144,7 @@ void PatchScanner::feed(const QString& line)
             ++m_file.removedCount;
         } else if (line.startsWith(QLatin1String("@@"))) {
             append(line);
+            m_hunkDone = false;
             int oldCount = 0;
             int newCount = 0;
             if (parseHunkHeader(line, nullptr, &oldCount, nullptr, &newCount)) {

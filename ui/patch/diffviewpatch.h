@@ -35,7 +35,8 @@ QString decodeDiffText(const QByteArray& bytes);
 
 // The files of a git or Subversion style unified diff. The body of a hunk is taken by the counts of
 // its "@@" header, so a removed "-- x" line ("--- x") or an added "++ x" ("+++ x") stays a body line;
-// a "\ No newline" marker after a body line is kept with it. error stays None even without files.
+// a "\ No newline" marker after a body line is kept with it, and body-like lines after a complete
+// hunk (a mail signature) are dropped up to the next header. error stays None even without files.
 DiffViewPatch parsePatchText(const QString& text);
 
 // Reads and parses the patch file: Unreadable when it cannot be opened, NoFiles when it holds no file.

@@ -85,6 +85,7 @@ void DiffViewWidget::setupUI()
         {tr("全部采用"), tr("全部采用历史版本"), &TextCompareWidget::copyAllLeftToRight},
         {tr("保存工作副本"), QString(), &TextCompareWidget::saveRight},
     };
+    const auto save = &TextCompareWidget::saveRight;
     for (const ButtonSpec& spec : specs) {
         auto* button = new QPushButton(spec.text, this);
         button->setAutoDefault(false);
@@ -92,9 +93,12 @@ void DiffViewWidget::setupUI()
         if (!spec.tip.isEmpty())
             button->setToolTip(spec.tip);
         const auto action = spec.action;
-        connect(button, &QPushButton::clicked, this, [this, action] {
-            if (m_compare)
-                (m_compare->*action)();
+        connect(button, &QPushButton::clicked, this, [this, action, save] {
+            if (!m_compare)
+                return;
+            if (action == save)
+                restoreWorkingCopyFolder();
+            (m_compare->*action)();
         });
         header->addWidget(button);
         m_buttons << button;
@@ -300,6 +304,17 @@ bool DiffViewWidget::tryShowSideBySide(const DiffViewFile& file, QString* notice
     m_pages->setCurrentWidget(m_comparePage);
     updateButtons();
     return true;
+}
+
+void DiffViewWidget::restoreWorkingCopyFolder()
+{
+    // Deleting a folder's last file removes the folder; saving the restored file brings it back.
+    // The path was checked to stay inside the working copy.
+    if (m_currentFile < 0 || m_currentFile >= m_files.size() || m_files.at(m_currentFile).newPath != devNull)
+        return;
+    const QFileInfo file(m_compare->rightPath());
+    if (!file.exists())
+        QDir().mkpath(file.absolutePath());
 }
 
 void DiffViewWidget::setInfo(const QString& text)

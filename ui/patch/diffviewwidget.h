@@ -59,6 +59,8 @@ private:
     // The side-by-side form of file; false with a notice (maybe empty) when only the raw form fits.
     bool tryShowSideBySide(const DiffViewFile& file, QString* notice);
     void showRaw(const DiffViewFile& file, const QString& notice);
+    // Before the working copy of a deleted file is saved: the folders it lay in.
+    void restoreWorkingCopyFolder();
     void setInfo(const QString& text);
     void removeCompare();
     void updateButtons();

@@ -15,7 +15,10 @@ SideMatch matchSide(const QStringList& workingCopy, const QVector<DiffViewHunk>&
         const int count = old ? hunk.oldCount : hunk.newCount;
         int index = start - 1;
         int seen = 0;
+        int otherSide = 0;  // context and the other kind: the lines the other side's count covers
         for (const DiffViewLine& line : hunk.lines) {
+            if (line.kind != own)
+                ++otherSide;
             if (line.kind != QLatin1Char(' ') && line.kind != own)
                 continue;
             ++match.total;
@@ -28,7 +31,9 @@ SideMatch matchSide(const QStringList& workingCopy, const QVector<DiffViewHunk>&
         }
         // An empty side is placed after its start line; a side with lines begins at it.
         const int first = count == 0 ? start : start - 1;
-        if (seen != count || first < end || first < 0 || first + count > n)
+        // A hunk that does not hold its header's count on both sides is no sound base for either.
+        const int otherCount = old ? hunk.newCount : hunk.oldCount;
+        if (seen != count || otherSide != otherCount || first < end || first < 0 || first + count > n)
             exact = false;
         end = first + count;
     }

@@ -139,19 +139,19 @@ void TestDiffViewHunks::headers()
 
 void TestDiffViewHunks::bodyByCount()
 {
-    // An empty line inside the counts is an empty context line; past them it is dropped; a body
-    // line past them is kept, so that the hunk no longer fits its header.
+    // An empty line inside the counts is an empty context line; past them, it and a body-like
+    // line belong to no hunk, as GNU patch reads them.
     const QVector<DiffViewHunk> hunks = hunksOf("not yet\n@@ -1,3 +1,3 @@\n a\n\n-b\n+c\n\n\n@@ -9 +9 @@\n-x\n+y\n z");
     QCOMPARE(hunks.size(), 2);
     QCOMPARE(hunks[0].lines.size(), 4);
     QCOMPARE(hunks[0].lines[1].kind, QChar(' '));
     QCOMPARE(hunks[0].lines[1].text, QString());
-    QCOMPARE(hunks[1].lines.size(), 3);
+    QCOMPARE(hunks[1].lines.size(), 2);
     QVERIFY(matchSide({"a", "", "b"}, {hunks[0]}, HunkDirection::Forward).exact);
     QStringList twelve;
     for (int i = 0; i < 12; ++i)
         twelve << (i == 8 ? QStringLiteral("x") : QStringLiteral("z"));
-    QVERIFY(!matchSide(twelve, {hunks[1]}, HunkDirection::Forward).exact);
+    QVERIFY(matchSide(twelve, {hunks[1]}, HunkDirection::Forward).exact);
 }
 
 void TestDiffViewHunks::apply_data()
@@ -167,6 +167,8 @@ void TestDiffViewHunks::apply_data()
     QTest::newRow("from empty") << "@@ -0,0 +1 @@\n+a" << QStringList{} << QStringList{"a"};
     QTest::newRow("two hunks") << "@@ -1,2 +1,2 @@\n-a\n+A\n b\n@@ -5 +5,2 @@\n e\n+f" << QStringList{"a", "b", "c", "d", "e"}
                                << QStringList{"A", "b", "c", "d", "e", "f"};
+    QTest::newRow("mail signature after the last hunk") << "@@ -2 +2 @@\n-b\n+B\n-- \n2.39.0\n"
+                                                         << QStringList{"a", "b", "c"} << QStringList{"a", "B", "c"};
 }
 
 void TestDiffViewHunks::apply()
@@ -206,6 +208,8 @@ void TestDiffViewHunks::direction_data()
                                         << int(HistoryChoice::Mismatch);
     QTest::newRow("short hunk") << "@@ -1,3 +1,3 @@\n a\n-b\n+B" << QStringList{"a", "b", "c"}
                                  << int(HistoryChoice::Mismatch);
+    QTest::newRow("more added lines than counted") << "@@ -1,2 +1 @@\n-a\n+A\n+B\n b" << QStringList{"a", "b"}
+                                                    << int(HistoryChoice::Mismatch);
 }
 
 void TestDiffViewHunks::direction()

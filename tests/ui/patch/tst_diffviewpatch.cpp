@@ -125,6 +125,11 @@ void TestDiffViewPatch::fileList_data()
                                << QStringList{"[M]  run.sh    +0  -0"};
     QTest::newRow("binary note") << "diff --git a/p.png b/p.png\nBinary files a/p.png and b/p.png differ\n"
                                  << QStringList{"[M]  p.png    +0  -0"};
+    QTest::newRow("formatted for mail, with its signature")
+        << "From 0123 Mon Sep 17 00:00:00 2001\nSubject: [PATCH] t\n\n---\n t.txt | 2 +-\n 1 file changed\n\n"
+           "diff --git a/t.txt b/t.txt\nindex 1..2 100644\n--- a/t.txt\n+++ b/t.txt\n@@ -1,3 +1,3 @@\n a\n-b\n+c\n d\n"
+           "-- \n2.39.0\n\n"
+        << QStringList{"[M]  t.txt    +1  -1"};
     QTest::newRow("none") << "just some text\n-not a patch\n" << QStringList{};
 }
 

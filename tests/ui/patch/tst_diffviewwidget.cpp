@@ -372,20 +372,26 @@ void TestDiffViewWidget::rowSwitchWithEdits()
 void TestDiffViewWidget::deletedFileComesBack_data()
 {
     QTest::addColumn<QByteArray>("patch");
+    QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("restored");
     QTest::newRow("final newline")
         << QByteArray("diff --git a/gone.txt b/gone.txt\ndeleted file mode 100644\n--- a/gone.txt\n+++ /dev/null\n"
                       "@@ -1,3 +0,0 @@\n-first\n--- a comment\n-中文\n")
-        << QByteArray("first\n-- a comment\n中文\n");
+        << "gone.txt" << QByteArray("first\n-- a comment\n中文\n");
     QTest::newRow("no final newline")
         << QByteArray("--- a/gone.txt\n+++ /dev/null\n@@ -1,2 +0,0 @@\n-first\n-last\n\\ No newline at end of file\n")
-        << QByteArray("first\nlast");
+        << "gone.txt" << QByteArray("first\nlast");
+    // Removing a folder's last file removes the folder too; restoring the file brings it back.
+    QTest::newRow("its folder gone too")
+        << QByteArray("--- a/old/docs/gone.txt\n+++ /dev/null\n@@ -1 +0,0 @@\n-first\n")
+        << "old/docs/gone.txt" << QByteArray("first\n");
 }
 
 void TestDiffViewWidget::deletedFileComesBack()
 {
     ThemeAndLanguage zh(currentTheme(), QStringLiteral("zh_CN"));
     QFETCH(QByteArray, patch);
+    QFETCH(QString, path);
     QFETCH(QByteArray, restored);
     ViewerFixture f;
     DiffViewWidget* v = f.open(patch);
@@ -393,12 +399,15 @@ void TestDiffViewWidget::deletedFileComesBack()
     QCOMPARE(v->fileList()->item(0)->text().left(3), QStringLiteral("[D]"));
     QVERIFY(v->compare());
     QTRY_COMPARE(v->compare()->leftText(), QString::fromUtf8(restored));
-    QCOMPARE(v->infoLabel()->text(), QStringLiteral("gone.txt（文件已删除，可采用历史版本并保存来恢复）"));
+    QCOMPARE(v->infoLabel()->text(), path + QStringLiteral("（文件已删除，可采用历史版本并保存来恢复）"));
     QTest::qWait(0);
     f.click(TakeAll);
     QTRY_COMPARE(v->compare()->rightText(), QString::fromUtf8(restored));
-    f.click(SaveWorkingCopy);
-    QCOMPARE(f.dir.bytes("wc/gone.txt"), restored);
+    {
+        ScriptedPrompts noFailure;
+        f.click(SaveWorkingCopy);
+    }
+    QCOMPARE(f.dir.bytes("wc/" + path), restored);
     QVERIFY(!v->hasUnsavedChanges());
 }
 
