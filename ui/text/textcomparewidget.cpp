@@ -660,10 +660,15 @@ void TextCompareWidget::reloadSideWithEncoding(bool left)
     Side s = side(left);
     if (m_isHex || m_isDocument || s.path->isEmpty())
         return;
+    Side other = side(!left);
+    const bool otherWasModified = *other.modified;
     if (*s.modified && !promptSaveChanges(this)) {
         selectEncodingInBox(left, s.format->encoding);
         return;
     }
+    // The prompt covers both sides: edits it dropped on the other side must not stay on screen
+    // with their flag cleared.
+    const bool rereadOther = otherWasModified && !*other.modified && !other.path->isEmpty();
     // The canonical view would otherwise take the raw text, and switching off would then
     // overwrite it: both sides get their own texts back first.
     setStructuredCompare(false);
@@ -671,6 +676,11 @@ void TextCompareWidget::reloadSideWithEncoding(bool left)
                                                                                  : s.encodingBox->currentText();
     m_loading = true;
     readSide(left, choice);
+    if (rereadOther) {
+        const QString otherChoice = (!other.encodingBox || other.encodingBox->currentIndex() == 0)
+            ? QString() : other.encodingBox->currentText();
+        readSide(!left, otherChoice);
+    }
     m_loading = false;
     resetAlignment();
     updateSyntaxHighlighters();

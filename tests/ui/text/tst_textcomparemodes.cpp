@@ -433,6 +433,28 @@ private slots:
         QCOMPARE(page->leftText(), QString::fromUtf8(left));
     }
 
+    // "不保存" before an encoding switch drops the edits of both sides: the other side shows its file
+    // again, so no edit stays on screen with its flag cleared.
+    void discardBeforeEncodingSwitchRereadsTheOtherSide()
+    {
+        ThemeAndLanguage zh(currentTheme(), "zh_CN");
+        FixtureFolder dir;
+        auto page = openPage(dir.put("a.txt", "left\n"), dir.put("b.txt", "right\n"));
+        typeAt(page->leftPane(), 0, "L ");
+        typeAt(page->rightPane(), 0, "R ");
+        QVERIFY(page->isLeftModified() && page->isRightModified());
+        {
+            ScriptedPrompts prompts;
+            prompts.answer("保存修改", "b.txt", "不保存");
+            QComboBox* box = page->leftEncodingBox();
+            box->setCurrentIndex(box->findText("Latin-1"));
+        }
+        QCOMPARE(page->leftText(), QString("left\n"));
+        QCOMPARE(page->rightText(), QString("right\n"));
+        QVERIFY(!page->isLeftModified() && !page->isRightModified());
+        QCOMPARE(dir.bytes("b.txt"), QByteArray("right\n"));
+    }
+
     // Save in the save prompt during the structured view writes each side's own text, never the
     // canonical one, and the flags follow it.
     void savePromptInStructuredView()
