@@ -65,9 +65,11 @@ bool isTortoiseResultPath(const QString& path)
     const QString folder = userTempFolder();
     if (folder.isEmpty() || path.isEmpty())
         return false;
-    const QFileInfo info(QDir::fromNativeSeparators(path));
+    const QString given = QDir::fromNativeSeparators(path);
+    const QFileInfo info(given);
     static const QRegularExpression name(QStringLiteral("^vexalo_tortoise_action_[0-9]+\\.txt$"));
-    return info.isAbsolute() && QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(folder)
+    // Only the clean form: "link/.." is resolved by the system through the link's target.
+    return info.isAbsolute() && QDir::cleanPath(given) == given && info.absolutePath() == QDir::cleanPath(folder)
            && name.match(info.fileName()).hasMatch();
 }
 

@@ -437,9 +437,9 @@ Make sure the shell extension DLL is in the same folder as the main program.</tr
         <translation>Path does not exist: %1</translation>
     </message>
     <message>
-        <source>路径中含有分隔符“|”，无法保存到会话文件：
+        <source>路径中含有分隔符“|”或换行符，无法保存到会话文件：
 %1</source>
-        <translation>The path contains the separator "|" and cannot be saved in a session file:
+        <translation>The path contains the separator "|" or a line break and cannot be saved in a session file:
 %1</translation>
     </message>
     <message>

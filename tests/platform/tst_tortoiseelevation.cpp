@@ -69,6 +69,10 @@ private slots:
         QVERIFY(isTortoiseResultPath(userTempFolder() + "/vexalo_tortoise_action_7.txt"));
         QVERIFY(!isTortoiseResultPath(QDir::tempPath() + "/vexalo_tortoise_action_7.txt"));
         QVERIFY(!isTortoiseResultPath(userTempFolder() + "/x/vexalo_tortoise_action_7.txt"));
+        // Spelled through another folder: the system would resolve "x/.." through a link at x.
+        QVERIFY(!isTortoiseResultPath(userTempFolder() + "/x/../vexalo_tortoise_action_7.txt"));
+        QVERIFY(!isTortoiseResultPath(userTempFolder() + "/./vexalo_tortoise_action_7.txt"));
+        QVERIFY(!isTortoiseResultPath(userTempFolder() + "//vexalo_tortoise_action_7.txt"));
         QVERIFY(!isTortoiseResultPath(userTempFolder() + "/vexalo_tortoise_action_.txt"));
         QVERIFY(!isTortoiseResultPath(userTempFolder() + "/vexalo_tortoise_action_7.txt.bak"));
         QVERIFY(!isTortoiseResultPath("vexalo_tortoise_action_7.txt"));

@@ -109,10 +109,10 @@ void MainWindow::onSaveSession()
         Prompts::warning(this, tr("保存会话"), tr("没有可保存的对比会话"));
         return;
     }
-    // The separator inside a path would split it wrongly when the file is read.
+    // The separator or a line break inside a path would split it wrongly when the file is read.
     const QString refused = unstorableSessionPath(left, right);
     if (!refused.isEmpty()) {
-        Prompts::warning(this, tr("保存会话"), tr("路径中含有分隔符“|”，无法保存到会话文件：\n%1").arg(refused));
+        Prompts::warning(this, tr("保存会话"), tr("路径中含有分隔符“|”或换行符，无法保存到会话文件：\n%1").arg(refused));
         return;
     }
     if (!writeSessionFile(path, left, right))

@@ -13,6 +13,12 @@ namespace {
 const QString kExtension = QStringLiteral(".vxlsession");
 const QChar kSeparator = QLatin1Char('|');
 
+// The file is one line split at the separator: either inside a path would cut it wrongly.
+bool storable(const QString& path)
+{
+    return !path.contains(kSeparator) && !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
+}
+
 } // namespace
 
 QString sessionFileName(const QString& chosen)
@@ -22,9 +28,9 @@ QString sessionFileName(const QString& chosen)
 
 QString unstorableSessionPath(const QString& left, const QString& right)
 {
-    if (left.contains(kSeparator))
+    if (!storable(left))
         return left;
-    if (right.contains(kSeparator))
+    if (!storable(right))
         return right;
     return QString();
 }

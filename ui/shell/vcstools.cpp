@@ -1,12 +1,14 @@
 #include "ui/shell/vcstools.h"
 
 #include "platform/processrunner.h"
+#include "ui/shell/vcsexportfolders.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace vexalo {
@@ -151,14 +153,27 @@ bool VcsTools::copyWorkingTree(const QString& sourceRoot, const QString& targetR
                                const QString& metadataFolderName, QString* error)
 {
     const QDir source(sourceRoot);
+    // A source holding the temporary folder would otherwise copy the target, and the other side's
+    // export, into the target while it grows.
+    QStringList excluded{QFileInfo(targetRoot).canonicalFilePath(),
+                         QFileInfo(VcsExportFolders::root()).canonicalFilePath()};
+    excluded.removeAll(QString());
+    QStringList skipped{metadataFolderName};
     QDirIterator it(sourceRoot, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = source.relativeFilePath(path);
-        if (relative == metadataFolderName || relative.startsWith(metadataFolderName + QLatin1Char('/')))
+        const auto under = [&relative](const QString& folder) {
+            return relative == folder || relative.startsWith(folder + QLatin1Char('/'));
+        };
+        if (std::any_of(skipped.cbegin(), skipped.cend(), under))
             continue;
         const QFileInfo info = it.fileInfo();
+        if (info.isDir() && !info.isSymLink() && excluded.contains(info.canonicalFilePath())) {
+            skipped.append(relative);
+            continue;
+        }
         const QString target = targetRoot + QLatin1Char('/') + relative;
         bool ok = true;
         if (info.isSymLink()) {

@@ -82,6 +82,10 @@ private slots:
                                << "/c|d" << "/c|d";
         QTest::newRow("both: the left named") << "/a|b"
                                               << "/c|d" << "/a|b";
+        QTest::newRow("line feed") << "/a\nb"
+                                   << "/c" << "/a\nb";
+        QTest::newRow("carriage return") << "/a"
+                                         << "/c\rd" << "/c\rd";
     }
     void unstorable()
     {

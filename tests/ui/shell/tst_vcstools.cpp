@@ -2,6 +2,7 @@
 
 #include "platform/processrunner.h"
 #include "ui/shell/vcstools.h"
+#include "ui/shell/vcsexportfolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,6 +173,28 @@ private slots:
         // The link is copied as the link it is, not as the file it names.
         QCOMPARE(QFileInfo(out.path() + "/link").symLinkTarget(), out.path() + "/a.txt");
         QVERIFY(QFileInfo(out.path() + "/link").isSymLink());
+    }
+
+    // A working tree that holds the temporary folder: neither the target nor the other side is copied.
+    void theTargetInsideTheSourceIsLeftOut()
+    {
+        QTemporaryDir src;
+        writeFile(src.filePath("a.txt"), "a");
+        writeFile(src.filePath("tmp/run/right/r.txt"), "r");
+        const QString target = src.filePath("tmp/run/left");
+        QVERIFY(QDir().mkpath(target));
+        QVERIFY(VcsTools::copyWorkingTree(src.path(), target, ".git", nullptr));
+        QCOMPARE(treeOf(target), (QStringList{"a.txt", "tmp/", "tmp/run/", "tmp/run/right/", "tmp/run/right/r.txt"}));
+
+        const QString exports = VcsExportFolders::root();
+        QVERIFY(!exports.isEmpty());
+        const QString folder = VcsExportFolders::create(nullptr);
+        QVERIFY(!folder.isEmpty());
+        writeFile(folder + "/left/l.txt", "l");
+        QTemporaryDir out;
+        QVERIFY(VcsTools::copyWorkingTree(QFileInfo(exports).path(), out.path(), ".git", nullptr));
+        QVERIFY(!QFileInfo::exists(out.path() + "/" + QFileInfo(exports).fileName()));
+        VcsExportFolders::remove(folder);
     }
 
     void onlyTheTopMetadataFolderIsLeftOut()
