@@ -69,6 +69,58 @@ bool removeSource(CopyJob& job, const QString& source, bool directory)
     return !job.source->fileInfo(source).exists();
 }
 
+// The source file of a pair and its copy still have one size: a source changed since it was
+// copied is not removed.
+bool copyStillMatches(CopyJob& job, const QPair<QString, QString>& pair)
+{
+    const FileEntry from = job.source->fileInfo(pair.first);
+    const FileEntry to = job.target->fileInfo(pair.second);
+    return from.exists() && to.exists() && from.isDir == to.isDir && (from.isDir || from.size == to.size);
+}
+
+// The target path of a source entry below a pair's target folder.
+QString below(const QString& folder, const QString& name)
+{
+    return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+}
+
+// Removes a moved directory bottom up: a file only while its copy lies on the target with its
+// size, a folder only once empty. What the copy pass could not see (a dangling link, a fifo, an
+// entry added meanwhile) therefore stays, and so does every folder above it. True when the
+// directory is gone.
+bool removeMovedTree(CopyJob& job, const QString& source, const QString& target, int depth)
+{
+    if (depth > kMaxCopyDepth)
+        return false;
+    QVector<FileEntry> entries;
+    try {
+        entries = job.source->listDirectory(source);
+    } catch (...) {
+        return false;
+    }
+    bool all = true;
+    for (const FileEntry& e : qAsConst(entries)) {
+        const QString to = below(target, e.fileName);
+        if (e.isDir && !e.isSymLink) {
+            all = removeMovedTree(job, e.relativePath, to, depth + 1) && all;
+            continue;
+        }
+        const FileEntry copy = job.target->fileInfo(to);
+        if (copy.exists() && copy.isDir == e.isDir && (e.isDir || copy.size == e.size))
+            all = removeSource(job, e.relativePath, e.isDir) && all;
+        else
+            all = false;
+    }
+    if (!all)
+        return false;
+    try {
+        job.source->removeDirectory(source, false);
+    } catch (...) {
+        return false;
+    }
+    return !job.source->fileInfo(source).exists();
+}
+
 } // namespace
 
 QThreadPool* fileJobPool()
@@ -123,7 +175,7 @@ int copyDirectoryRecursive(CopyJob& job, const QString& source, const QString& t
         failures = 1;
     }
     for (const FileEntry& e : qAsConst(entries)) {
-        const QString to = target.isEmpty() ? e.fileName : target + QLatin1Char('/') + e.fileName;
+        const QString to = below(target, e.fileName);
         if (e.isDir) {
             failures += copyDirectoryRecursive(job, e.relativePath, to, depth + 1);
         } else {
@@ -144,9 +196,13 @@ void runCopyJob(const QSharedPointer<CopyJob>& job)
             sum += info.isDir ? countFilesRecursive(*job->source, pair.first, 0) : 1;
         }
         job->total.store(sum);
-        // The pairs copied whole, with whether each is a directory: a move removes their sources
-        // once every copy is durable on the target.
-        QVector<QPair<QString, bool>> copied;
+        // The pairs copied whole: a move removes their sources once every copy is durable on the
+        // target.
+        struct Copied {
+            QPair<QString, QString> pair;
+            FileEntry source;
+        };
+        QVector<Copied> copied;
         for (const auto& pair : qAsConst(job->pairs)) {
             const FileEntry info = job->source->fileInfo(pair.first);
             int failures = 0;
@@ -159,7 +215,7 @@ void runCopyJob(const QSharedPointer<CopyJob>& job)
             if (failures > 0)
                 job->failed.fetch_add(failures);
             else if (job->move)
-                copied.append({pair.first, info.isDir});
+                copied.append({pair, info});
             else
                 job->succeeded.fetch_add(1);
         }
@@ -168,8 +224,11 @@ void runCopyJob(const QSharedPointer<CopyJob>& job)
             job->failed.fetch_add(job->move ? std::max(1, int(copied.size())) : 1);
             copied.clear();
         }
-        for (const auto& source : qAsConst(copied)) {
-            if (removeSource(*job, source.first, source.second))
+        for (const Copied& c : qAsConst(copied)) {
+            const bool removed = c.source.isDir && !c.source.isSymLink
+                                     ? removeMovedTree(*job, c.pair.first, c.pair.second, 0)
+                                     : copyStillMatches(*job, c.pair) && removeSource(*job, c.pair.first, c.source.isDir);
+            if (removed)
                 job->succeeded.fetch_add(1);
             else
                 job->failed.fetch_add(1);

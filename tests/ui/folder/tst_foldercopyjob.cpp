@@ -8,6 +8,9 @@
 #include <QThreadPool>
 #include <QtTest>
 
+#include <sys/stat.h>
+
+#include <thread>
 #include <unistd.h>
 
 using namespace vexalo;
@@ -244,6 +247,67 @@ private slots:
         QVERIFY(!QFileInfo(L + "/ln").isSymLink() && !QFileInfo::exists(L + "/ln"));
         QCOMPARE(below(manifest(L), "real"), real);
         QCOMPARE(below(manifest(R), "ln"), real);
+    }
+
+    // Entries a listing does not show (a dangling link, a fifo) are never copied, so a moved folder
+    // that holds them keeps them: the pair fails and no entry is lost.
+    void moveKeepsUnlistedEntries_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("dangling link") << "link";
+        QTest::newRow("fifo") << "fifo";
+    }
+    void moveKeepsUnlistedEntries()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString L = dir.filePath("L"), R = dir.filePath("R");
+        QVERIFY(fixture::buildTree(L, "d/x=1|d/sub/y=22"));
+        QVERIFY(QDir().mkpath(R));
+        const QString odd = L + "/d/sub/odd";
+        if (kind == "link")
+            QVERIFY(QFile::link(dir.filePath("nowhere"), odd));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(odd).constData(), 0600), 0);
+        auto job = makeJob(std::make_shared<LocalDataSource>(L), std::make_shared<LocalDataSource>(R), {{"d", "d"}}, true);
+        runCopyJob(job);
+        QCOMPARE(job->succeeded.load(), 0);
+        QVERIFY(job->failed.load() >= 1);
+        QVERIFY(QFileInfo(odd).isSymLink() || QFileInfo(odd).exists());
+        QCOMPARE(manifest(R).value("d/x"), QCryptographicHash::hash("1", QCryptographicHash::Sha256).toHex());
+        QCOMPARE(manifest(R).value("d/sub/y"), QCryptographicHash::hash("22", QCryptographicHash::Sha256).toHex());
+    }
+
+    // A move removes its sources only after the last copy: a file changed since it was copied, and
+    // a file added to a copied folder meanwhile, stay where they are.
+    void moveKeepsWhatChangedAfterItsCopy()
+    {
+        QTemporaryDir dir;
+        const QString L = dir.filePath("L"), R = dir.filePath("R");
+        QVERIFY(fixture::buildTree(L, "a.txt=old|d/x=1|z.txt=last"));
+        QVERIFY(QDir().mkpath(R));
+        auto source = std::make_shared<TestSource>(L);
+        source->holdCopies = true;
+        auto job = makeJob(source, std::make_shared<LocalDataSource>(R), {{"a.txt", "a.txt"}, {"d", "d"}, {"z.txt", "z.txt"}},
+                           true);
+        std::thread worker([job] { runCopyJob(job); });
+        bool reachedLast = false;
+        while (!reachedLast && source->copying.tryAcquire(1, 10000)) {
+            QMutexLocker l(&source->lock);
+            reachedLast = source->copied.last() == "z.txt";
+            if (!reachedLast)
+                source->go.release();
+        }
+        filetest::writeFile(L + "/a.txt", "changed after its copy");
+        filetest::writeFile(L + "/d/new.txt", "new");
+        source->release();
+        worker.join();
+        QVERIFY(reachedLast);
+        QCOMPARE(job->succeeded.load(), 1);  // z.txt
+        QCOMPARE(job->failed.load(), 2);
+        QCOMPARE(manifest(L).value("a.txt"), QCryptographicHash::hash("changed after its copy", QCryptographicHash::Sha256).toHex());
+        QVERIFY(QFileInfo::exists(L + "/d/new.txt"));
+        QVERIFY(!QFileInfo::exists(L + "/z.txt"));
     }
 
     // A move whose source cannot be removed fails the pair; the copy stays on the target.
