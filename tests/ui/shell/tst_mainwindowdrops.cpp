@@ -137,6 +137,44 @@ private slots:
         QCOMPARE(text(1)->rightPath(), files.path(QStringLiteral("r.pdf")));
     }
 
+    // The waiting tab gives way to a document comparison: its unsaved left text is asked for
+    // first, and a cancel keeps it waiting with the edit.
+    void editedWaitingTabAsksBeforeADocumentReplacesIt()
+    {
+        const ThemeAndLanguage zh(TestTheme::Light, QStringLiteral("zh_CN"));
+        const QString l = put(QStringLiteral("l.txt"), "one\n");
+        window->handleDroppedPaths({l});
+        QPointer<TextCompareWidget> waiting = text(1);
+        QVERIFY(waiting);
+        QTRY_VERIFY(waiting->leftPane()->document()->blockCount() > 1);
+        waiting->leftPane()->moveCursor(QTextCursor::Start);
+        waiting->leftPane()->textCursor().insertText(QStringLiteral("edit "));
+        QTRY_VERIFY(waiting->isLeftModified());
+        const QString r = put(QStringLiteral("r.pdf"), "%PDF-1.4\n");
+        {
+            ScriptedPrompts prompts;
+            prompts.answer(QStringLiteral("保存修改"), QStringLiteral("是否保存"), QStringLiteral("取消"));
+            window->handleDroppedPaths({r});
+            QCOMPARE(prompts.records().size(), 1);
+        }
+        QCOMPARE(window->count(), 2);
+        QVERIFY(waiting);
+        QCOMPARE(window->page(1), waiting.data());
+        QVERIFY(waiting->isLeftModified());
+        QCOMPARE(window->pendingTab.data(), waiting.data());
+        {
+            ScriptedPrompts prompts;
+            prompts.answer(QStringLiteral("保存修改"), QStringLiteral("是否保存"), QStringLiteral("保存"));
+            window->handleDroppedPaths({r});
+        }
+        QCOMPARE(files.bytes(QStringLiteral("l.txt")), QByteArray("edit one\n"));
+        QTRY_VERIFY(waiting.isNull());
+        QCOMPARE(window->count(), 2);
+        QVERIFY(text(1)->isDocumentMode());
+        QCOMPARE(text(1)->rightPath(), r);
+        QVERIFY(!window->pendingTab);
+    }
+
     void pairsOfPaths()
     {
         const ThemeAndLanguage zh(TestTheme::Light, QStringLiteral("zh_CN"));
