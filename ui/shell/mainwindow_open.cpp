@@ -419,6 +419,13 @@ void MainWindow::updateWindowTitle()
 
 void MainWindow::retitlePage(QWidget* page)
 {
+    // A waiting tab whose own path bar gave it both sides waits no more: a later drop must not
+    // replace its right side.
+    QString pageLeft;
+    QString pageRight;
+    if (page == pendingTab && pagePairPaths(page, &pageLeft, &pageRight) && !pageRight.isEmpty())
+        pendingTab.clear();
+
     const int index = tabWidget->indexOf(page);
     QString title;
     if (auto* text = qobject_cast<TextCompareWidget*>(page)) {
