@@ -362,7 +362,11 @@ void MainWindow::fillPendingTab(const QString& path)
     if (auto* text = qobject_cast<TextCompareWidget*>(page)) {
         if (text->isDocumentMode() || isDocumentFile(path)) {
             // A document side needs the document route of a new comparison; the half-open tab
-            // gives way to it, in its place.
+            // gives way to it, in its place, once its own unsaved text is dealt with.
+            if (!promptSavePage(page, this)) {
+                pendingTab = page;
+                return;
+            }
             const int at = tabWidget->indexOf(page);
             const int before = tabWidget->count();
             openTextCompare(left, path, false, false);
@@ -415,6 +419,13 @@ void MainWindow::updateWindowTitle()
 
 void MainWindow::retitlePage(QWidget* page)
 {
+    // A waiting tab whose own path bar gave it both sides waits no more: a later drop must not
+    // replace its right side.
+    QString pageLeft;
+    QString pageRight;
+    if (page == pendingTab && pagePairPaths(page, &pageLeft, &pageRight) && !pageRight.isEmpty())
+        pendingTab.clear();
+
     const int index = tabWidget->indexOf(page);
     QString title;
     if (auto* text = qobject_cast<TextCompareWidget*>(page)) {

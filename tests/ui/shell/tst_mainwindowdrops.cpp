@@ -8,6 +8,7 @@
 #include "ui/text/textcomparewidget.h"
 
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
 
@@ -135,6 +136,69 @@ private slots:
         QCOMPARE(window->count(), 2);
         QTRY_VERIFY(text(1) && text(1)->isDocumentMode());
         QCOMPARE(text(1)->rightPath(), files.path(QStringLiteral("r.pdf")));
+    }
+
+    // A waiting tab completed through its own path bar waits no more: a later single drop starts a
+    // new waiting tab instead of replacing its right side and the edits made there.
+    void waitingTabCompletedByItsPathBar()
+    {
+        const QString l = put(QStringLiteral("l.txt"), "one\n");
+        const QString r = put(QStringLiteral("r.txt"), "two\n");
+        window->handleDroppedPaths({l});
+        QPointer<TextCompareWidget> waiting = text(1);
+        QVERIFY(waiting);
+        waiting->rightPathEdit()->setText(r);
+        waiting->onApplyPaths();
+        QTRY_COMPARE(waiting->rightPath(), r);
+        QVERIFY(!window->pendingTab);
+        QTRY_VERIFY(waiting->rightPane()->document()->blockCount() > 1);
+        waiting->rightPane()->moveCursor(QTextCursor::Start);
+        waiting->rightPane()->textCursor().insertText(QStringLiteral("edit "));
+        QTRY_VERIFY(waiting->isRightModified());
+
+        window->handleDroppedPaths({put(QStringLiteral("n.txt"))});
+        QCOMPARE(window->count(), 3);
+        QCOMPARE(waiting->rightPath(), r);
+        QVERIFY(waiting->isRightModified());
+        QCOMPARE(window->pendingTab.data(), window->page(2));
+    }
+
+    // The waiting tab gives way to a document comparison: its unsaved left text is asked for
+    // first, and a cancel keeps it waiting with the edit.
+    void editedWaitingTabAsksBeforeADocumentReplacesIt()
+    {
+        const ThemeAndLanguage zh(TestTheme::Light, QStringLiteral("zh_CN"));
+        const QString l = put(QStringLiteral("l.txt"), "one\n");
+        window->handleDroppedPaths({l});
+        QPointer<TextCompareWidget> waiting = text(1);
+        QVERIFY(waiting);
+        QTRY_VERIFY(waiting->leftPane()->document()->blockCount() > 1);
+        waiting->leftPane()->moveCursor(QTextCursor::Start);
+        waiting->leftPane()->textCursor().insertText(QStringLiteral("edit "));
+        QTRY_VERIFY(waiting->isLeftModified());
+        const QString r = put(QStringLiteral("r.pdf"), "%PDF-1.4\n");
+        {
+            ScriptedPrompts prompts;
+            prompts.answer(QStringLiteral("保存修改"), QStringLiteral("是否保存"), QStringLiteral("取消"));
+            window->handleDroppedPaths({r});
+            QCOMPARE(prompts.records().size(), 1);
+        }
+        QCOMPARE(window->count(), 2);
+        QVERIFY(waiting);
+        QCOMPARE(window->page(1), waiting.data());
+        QVERIFY(waiting->isLeftModified());
+        QCOMPARE(window->pendingTab.data(), waiting.data());
+        {
+            ScriptedPrompts prompts;
+            prompts.answer(QStringLiteral("保存修改"), QStringLiteral("是否保存"), QStringLiteral("保存"));
+            window->handleDroppedPaths({r});
+        }
+        QCOMPARE(files.bytes(QStringLiteral("l.txt")), QByteArray("edit one\n"));
+        QTRY_VERIFY(waiting.isNull());
+        QCOMPARE(window->count(), 2);
+        QVERIFY(text(1)->isDocumentMode());
+        QCOMPARE(text(1)->rightPath(), r);
+        QVERIFY(!window->pendingTab);
     }
 
     void pairsOfPaths()

@@ -205,13 +205,13 @@ private slots:
         row("会话(&S)|刷新", "F5", "", "call:refresh");
         row("会话(&S)|下一处差异", "", "", "call:next");
         row("会话(&S)|上一处差异", "", "", "call:prev");
-        row("工具(&T)|📋 会话管理器...", "F7", "", "connected");
-        row("工具(&T)|📝 事件日志...", "F8", "", "connected");
+        row("工具(&T)|📋 会话管理器...", "F7", "", "modal:vexalo::SessionManagerDialog");
+        row("工具(&T)|📝 事件日志...", "F8", "", "modal:vexalo::EventLogDialog");
         row("工具(&T)|版本库比较（Git / SVN）...", "", "", "connected");
         row("工具(&T)|📸 快照当前目录...", "", "", "connected");
         row("工具(&T)|多文件内容查重...", "", "", "connected");
         row("工具(&T)|图像查重（从目录查找）...", "", "", "connected");
-        row("工具(&T)|检查更新", "", "", "connected");
+        row("工具(&T)|检查更新", "", "", "prompt:检查更新");
         row("工具(&T)|注册 Windows 资源管理器 右键菜单", "", "", "connected");
         row("工具(&T)|取消注册 Windows 资源管理器 右键菜单", "", "", "connected");
         row("工具(&T)|集成 TortoiseSVN / TortoiseGit 比较工具（自动备份替换）...", "", "", "connected");
@@ -238,8 +238,8 @@ private slots:
         row("视图(&V)|最大化 / 还原", "", "", "maximized");
         row("视图(&V)|全屏", "F11", "-", "fullscreen");
         row("帮助(&H)|在线文档", "", "", "connected");
-        row("帮助(&H)|检查更新", "", "", "connected");
-        row("帮助(&H)|关于 Vexalo", "", "", "connected");
+        row("帮助(&H)|检查更新", "", "", "prompt:检查更新");
+        row("帮助(&H)|关于 Vexalo", "", "", "prompt:关于 Vexalo");
     }
 
     void menuItems()
@@ -286,6 +286,16 @@ private slots:
         } else if (what == "closes") {
             action->trigger();
             QTRY_VERIFY(!window.isVisible());
+        } else if (what == "modal") {
+            QString shown;
+            QTimer::singleShot(0, [&shown] {
+                if (QWidget* dialog = QApplication::activeModalWidget()) {
+                    shown = QString::fromLatin1(dialog->metaObject()->className());
+                    dialog->close();
+                }
+            });
+            action->trigger();
+            QCOMPARE(shown, arg);
         } else if (what == "settings") {
             bool shown = false;
             QTimer::singleShot(0, [&shown] {
