@@ -12,6 +12,7 @@
 #include "ui/text/diffgutter.h"
 #include "ui/text/difflineedit.h"
 #include "ui/text/alignmentplanner.h"
+#include "ui/text/blockheights.h"
 #include "ui/text/diffnavigation.h"
 #include "ui/text/findengine.h"
 #include "ui/text/lineedits.h"
@@ -1361,56 +1362,6 @@ void TextCompareWidget::clearAlignment()
     m_loading = wasLoading;
 }
 
-int TextCompareWidget::layoutBlockHeight(QTextDocument* document, int line) const
-{
-    if (!document || !document->documentLayout())
-        return 0;
-    const QTextBlock block = document->findBlockByNumber(line);
-    if (!block.isValid() || line < 0)
-        return 0;
-    return qRound(document->documentLayout()->blockBoundingRect(block).height());
-}
-
-int TextCompareWidget::blockRangeHeight(SyncedPlainTextEdit* pane, int start, int end) const
-{
-    if (start >= end)
-        return 0;
-    QTextDocument* document = pane->document();
-    const int count = document->blockCount();
-    end = std::min(end, count);
-    const int i = std::max(start, 0);
-    if (i >= end)
-        return 0;
-    // The margins of the lines measured; the last line's own margin only counts when the measure
-    // ends at the next line's top.
-    qreal margins = 0;
-    QTextBlock block = document->findBlockByNumber(i);
-    for (int n = i; n < end && block.isValid(); ++n, block = block.next()) {
-        if (n < end - 1 || end < count)
-            margins += block.blockFormat().bottomMargin();
-    }
-    // Tops in document coordinates: the pane's offset would cancel out.
-    QAbstractTextDocumentLayout* layout = document->documentLayout();
-    // Once the document is laid out (alignPanes sees to it), a block's layout holds its position.
-    const auto topOf = [&](int line) {
-        const QTextBlock block = document->findBlockByNumber(line);
-        const QTextLayout* blockLayout = block.layout();
-        if (blockLayout && blockLayout->lineCount() > 0)
-            return blockLayout->position().y();
-        return layout->blockBoundingRect(block).top();
-    };
-    const qreal top = topOf(i);
-    qreal bottom;
-    if (end < count) {
-        bottom = topOf(end);
-    } else {
-        const QTextBlock last = document->findBlockByNumber(end - 1);
-        const qreal lastHeight = last.layout() ? last.layout()->boundingRect().height() : 0;
-        bottom = topOf(end - 1) + (lastHeight > 0 ? lastHeight : layoutBlockHeight(document, end - 1));
-    }
-    return qRound(bottom - top - margins);
-}
-
 bool TextCompareWidget::applyBlockPaddings(SyncedPlainTextEdit* pane, const QMap<int, int>& pads)
 {
     if (!pane)
@@ -1480,15 +1431,13 @@ void TextCompareWidget::alignPanes()
     const int leftCount = left->blockCount();
     const int rightCount = right->blockCount();
     const bool large = std::max(leftCount, rightCount) > kAlignmentMaxLines;
-    if (!large) {
-        // Lay both documents out to their ends once, so that every block knows its position.
-        for (QTextDocument* document : {left, right})
-            document->documentLayout()->blockBoundingRect(document->lastBlock());
-    }
+    // Each difference block is measured from its own lines: nothing else needs laying out.
+    const BlockHeights leftHeights(left);
+    const BlockHeights rightHeights(right);
     const AlignmentPlan plan = planAlignment(
         m_structured ? QVector<DiffHunk>() : m_hunks, leftCount, rightCount, !large && blank(left),
-        !large && blank(right), [this](bool isLeft, int start, int end) {
-            return blockRangeHeight(isLeft ? m_leftPane : m_rightPane, start, end);
+        !large && blank(right), [&](bool isLeft, int start, int end) {
+            return (isLeft ? leftHeights : rightHeights).rangeHeight(start, end);
         });
     if (!plan.ok()) {
         m_alignmentAborted = true;
