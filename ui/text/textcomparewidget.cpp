@@ -1447,9 +1447,18 @@ void TextCompareWidget::alignPanes()
     m_alignmentAborted = false;
     const bool wasLoading = m_loading;
     m_loading = true;
-    // Each changed format dirties its own block; nothing else needs laying out again.
-    applyBlockPaddings(m_leftPane, plan.leftPads);
-    applyBlockPaddings(m_rightPane, plan.rightPads);
+    // Each changed format dirties its own block; nothing else needs laying out again once the
+    // document is laid out to its end. While its layout is still under way (it goes on lazily from
+    // the top), a format changed further down would leave the blocks after it unplaced: the layout
+    // starts over from the top instead, as lazily as before.
+    for (SyncedPlainTextEdit* pane : {m_leftPane, m_rightPane}) {
+        QTextDocument* document = pane->document();
+        const QTextLayout* lastLayout = document->lastBlock().layout();
+        const bool laidOut = lastLayout && lastLayout->lineCount() > 0;
+        const bool changed = applyBlockPaddings(pane, pane == m_leftPane ? plan.leftPads : plan.rightPads);
+        if (changed && !laidOut)
+            document->setDefaultTextOption(document->defaultTextOption());
+    }
     setTopPadding(left, plan.leftTop);
     setTopPadding(right, plan.rightTop);
     m_loading = wasLoading;
