@@ -1383,6 +1383,14 @@ bool TextCompareWidget::applyBlockPaddings(SyncedPlainTextEdit* pane, const QMap
     }
     if (changes.isEmpty())
         return false;
+    // While the document's layout is still under way (it goes on lazily from the top), a changed
+    // format would lay out everything up to it and leave the blocks after it unplaced: the formats
+    // change with the layout held, and the layout then starts over, as lazily.
+    const QTextLayout* lastLayout = document->lastBlock().layout();
+    const bool hold = !lastLayout || lastLayout->lineCount() == 0;
+    const QSizeF pageSize = document->pageSize();
+    if (hold)
+        document->setPageSize(QSizeF());
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     for (const auto& c : changes) {
@@ -1390,6 +1398,8 @@ bool TextCompareWidget::applyBlockPaddings(SyncedPlainTextEdit* pane, const QMap
         cursor.setBlockFormat(c.second);
     }
     cursor.endEditBlock();
+    if (hold)
+        document->setPageSize(pageSize);
     return true;
 }
 
@@ -1447,18 +1457,9 @@ void TextCompareWidget::alignPanes()
     m_alignmentAborted = false;
     const bool wasLoading = m_loading;
     m_loading = true;
-    // Each changed format dirties its own block; nothing else needs laying out again once the
-    // document is laid out to its end. While its layout is still under way (it goes on lazily from
-    // the top), a format changed further down would leave the blocks after it unplaced: the layout
-    // starts over from the top instead, as lazily as before.
-    for (SyncedPlainTextEdit* pane : {m_leftPane, m_rightPane}) {
-        QTextDocument* document = pane->document();
-        const QTextLayout* lastLayout = document->lastBlock().layout();
-        const bool laidOut = lastLayout && lastLayout->lineCount() > 0;
-        const bool changed = applyBlockPaddings(pane, pane == m_leftPane ? plan.leftPads : plan.rightPads);
-        if (changed && !laidOut)
-            document->setDefaultTextOption(document->defaultTextOption());
-    }
+    // Each changed format dirties its own block; nothing else needs laying out again.
+    applyBlockPaddings(m_leftPane, plan.leftPads);
+    applyBlockPaddings(m_rightPane, plan.rightPads);
     setTopPadding(left, plan.leftTop);
     setTopPadding(right, plan.rightTop);
     m_loading = wasLoading;

@@ -115,16 +115,17 @@ void TestBlockHeights::matchesTheDocumentLayout()
     QVERIFY(showAndWait(&edit, QSize(420, 300)));
 
     const BlockHeights heights(document);
-    // The blocks the document layout has laid out so far (it lays out the rest lazily).
-    int laidOut = 0;
+    // Laid out anew from the top and to the end (a format changed while the layout was under way
+    // leaves the blocks after it unplaced).
+    document->setDefaultTextOption(document->defaultTextOption());
     document->documentLayout()->blockBoundingRect(document->lastBlock());
-    for (QTextBlock block = document->begin(); block.isValid() && block.layout()->lineCount() > 0; block = block.next())
-        ++laidOut;
-    QVERIFY(laidOut > 40);
-    for (const auto& range : {std::pair{0, 1}, {0, laidOut - 1}, {3, 4}, {5, 6}, {7, 9}, {10, 47}, {60, 60}})
+    QVERIFY(document->lastBlock().layout()->lineCount() > 0);
+    const int count = document->blockCount();
+    for (const auto& range : {std::pair{0, 1}, {0, count}, {3, 4}, {5, 6}, {7, 9}, {10, 47}, {count - 1, count},
+                              {count - 5, count}, {60, 60}})
         QCOMPARE(heights.rangeHeight(range.first, range.second),
                  range.first < range.second ? laidOutHeight(document, range.first, range.second) : 0);
-    for (int n = 0; n + 1 < laidOut; ++n)
+    for (int n = 0; n < count; ++n)
         QCOMPARE(heights.rangeHeight(n, n + 1), laidOutHeight(document, n, n + 1));
 }
 
