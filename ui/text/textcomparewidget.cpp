@@ -1344,7 +1344,7 @@ void TextCompareWidget::resetAlignment()
     for (SyncedPlainTextEdit* pane : {m_leftPane, m_rightPane}) {
         if (!pane)
             continue;
-        setTopPadding(pane->document(), 0);
+        setTopPadding(pane, 0);
         pane->setAlignmentFillers({});
         pane->viewport()->update();
     }
@@ -1356,7 +1356,7 @@ void TextCompareWidget::clearAlignment()
     m_loading = true;
     for (SyncedPlainTextEdit* pane : {m_leftPane, m_rightPane}) {
         applyBlockPaddings(pane, {});
-        setTopPadding(pane->document(), 0);
+        setTopPadding(pane, 0);
         pane->setAlignmentFillers({});
     }
     m_loading = wasLoading;
@@ -1385,9 +1385,14 @@ bool TextCompareWidget::applyBlockPaddings(SyncedPlainTextEdit* pane, const QMap
         return false;
     // While the document's layout is still under way (it goes on lazily from the top), a changed
     // format would lay out everything up to it and leave the blocks after it unplaced: the formats
-    // change with the layout held, and the layout then starts over, as lazily.
+    // change with the layout held, and the layout then starts over, as lazily. A pane scrolled down
+    // keeps its place: its document is laid out to the end first.
     const QTextLayout* lastLayout = document->lastBlock().layout();
-    const bool hold = !lastLayout || lastLayout->lineCount() == 0;
+    bool hold = !lastLayout || lastLayout->lineCount() == 0;
+    if (hold && pane->verticalScrollBar()->value() > 0) {
+        document->documentLayout()->blockBoundingRect(document->lastBlock());
+        hold = false;
+    }
     const QSizeF pageSize = document->pageSize();
     if (hold)
         document->setPageSize(QSizeF());
@@ -1403,10 +1408,11 @@ bool TextCompareWidget::applyBlockPaddings(SyncedPlainTextEdit* pane, const QMap
     return true;
 }
 
-void TextCompareWidget::setTopPadding(QTextDocument* document, int px)
+void TextCompareWidget::setTopPadding(SyncedPlainTextEdit* pane, int px)
 {
-    if (!document)
+    if (!pane)
         return;
+    QTextDocument* document = pane->document();
     // The padding comes on top of the document's own margin.
     const qreal wanted = document->documentMargin() + std::max(px, 0);
     QTextFrame* root = document->rootFrame();
@@ -1414,7 +1420,15 @@ void TextCompareWidget::setTopPadding(QTextDocument* document, int px)
     if (qFuzzyCompare(format.topMargin() + 1, wanted + 1))
         return;
     format.setTopMargin(wanted);
+    // A new root frame format lays the whole document out again; in a pane at its top the layout is
+    // held instead and starts over lazily.
+    const bool hold = pane->verticalScrollBar()->value() == 0;
+    const QSizeF pageSize = document->pageSize();
+    if (hold)
+        document->setPageSize(QSizeF());
     root->setFrameFormat(format);
+    if (hold)
+        document->setPageSize(pageSize);
 }
 
 void TextCompareWidget::alignPanes()
@@ -1460,8 +1474,8 @@ void TextCompareWidget::alignPanes()
     // Each changed format dirties its own block; nothing else needs laying out again.
     applyBlockPaddings(m_leftPane, plan.leftPads);
     applyBlockPaddings(m_rightPane, plan.rightPads);
-    setTopPadding(left, plan.leftTop);
-    setTopPadding(right, plan.rightTop);
+    setTopPadding(m_leftPane, plan.leftTop);
+    setTopPadding(m_rightPane, plan.rightTop);
     m_loading = wasLoading;
     m_leftPane->setAlignmentFillers(alignmentFillers(plan.leftPads, plan.leftTop));
     m_rightPane->setAlignmentFillers(alignmentFillers(plan.rightPads, plan.rightTop));

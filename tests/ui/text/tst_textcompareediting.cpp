@@ -178,6 +178,25 @@ private slots:
             ++checked;
         }
         QCOMPARE(checked, 5);
+
+        // Scrolled down in a fresh page, a block's height changes: the panes keep their place and
+        // the lines after every block still line up.
+        auto again = openPage(dir.path("l.txt"), dir.path("r.txt"));
+        again->setWordWrap(wrap);
+        fireTimer(again->alignTimer());
+        l = again->leftPane();
+        r = again->rightPane();
+        l->verticalScrollBar()->setValue(l->verticalScrollBar()->maximum());
+        QTRY_VERIFY(r->verticalScrollBar()->value() > 0);
+        const int scrolled = l->verticalScrollBar()->value();
+        QTextCursor cursor(r->document()->findBlockByNumber(400));
+        cursor.insertText(QStringLiteral("\n"));
+        again->runDiff();
+        QCOMPARE(l->verticalScrollBar()->value(), scrolled);
+        for (const DiffHunk& h : again->hunks()) {
+            if (!h.isChange && h.leftStart > 0)
+                QCOMPARE(documentTop(l, h.leftEnd - 1), documentTop(r, h.rightEnd - 1));
+        }
     }
 
     // Giving up or switching off leaves no margin behind; the status says so only while given up.
