@@ -12,6 +12,7 @@
 #include "ui/text/diffgutter.h"
 #include "ui/text/difflineedit.h"
 #include "ui/text/alignmentplanner.h"
+#include "ui/text/blockheights.h"
 #include "ui/text/diffnavigation.h"
 #include "ui/text/findengine.h"
 #include "ui/text/lineedits.h"
@@ -1353,7 +1354,7 @@ void TextCompareWidget::resetAlignment()
     for (SyncedPlainTextEdit* pane : {m_leftPane, m_rightPane}) {
         if (!pane)
             continue;
-        setTopPadding(pane->document(), 0);
+        setTopPadding(pane, 0);
         pane->setAlignmentFillers({});
         pane->viewport()->update();
     }
@@ -1365,60 +1366,10 @@ void TextCompareWidget::clearAlignment()
     m_loading = true;
     for (SyncedPlainTextEdit* pane : {m_leftPane, m_rightPane}) {
         applyBlockPaddings(pane, {});
-        setTopPadding(pane->document(), 0);
+        setTopPadding(pane, 0);
         pane->setAlignmentFillers({});
     }
     m_loading = wasLoading;
-}
-
-int TextCompareWidget::layoutBlockHeight(QTextDocument* document, int line) const
-{
-    if (!document || !document->documentLayout())
-        return 0;
-    const QTextBlock block = document->findBlockByNumber(line);
-    if (!block.isValid() || line < 0)
-        return 0;
-    return qRound(document->documentLayout()->blockBoundingRect(block).height());
-}
-
-int TextCompareWidget::blockRangeHeight(SyncedPlainTextEdit* pane, int start, int end) const
-{
-    if (start >= end)
-        return 0;
-    QTextDocument* document = pane->document();
-    const int count = document->blockCount();
-    end = std::min(end, count);
-    const int i = std::max(start, 0);
-    if (i >= end)
-        return 0;
-    // The margins of the lines measured; the last line's own margin only counts when the measure
-    // ends at the next line's top.
-    qreal margins = 0;
-    QTextBlock block = document->findBlockByNumber(i);
-    for (int n = i; n < end && block.isValid(); ++n, block = block.next()) {
-        if (n < end - 1 || end < count)
-            margins += block.blockFormat().bottomMargin();
-    }
-    // Tops in document coordinates: the pane's offset would cancel out.
-    QAbstractTextDocumentLayout* layout = document->documentLayout();
-    // Once the document is laid out (alignPanes sees to it), a block's layout holds its position.
-    const auto topOf = [&](int line) {
-        const QTextBlock block = document->findBlockByNumber(line);
-        const QTextLayout* blockLayout = block.layout();
-        if (blockLayout && blockLayout->lineCount() > 0)
-            return blockLayout->position().y();
-        return layout->blockBoundingRect(block).top();
-    };
-    const qreal top = topOf(i);
-    qreal bottom;
-    if (end < count) {
-        bottom = topOf(end);
-    } else {
-        const QTextBlock last = document->findBlockByNumber(end - 1);
-        const qreal lastHeight = last.layout() ? last.layout()->boundingRect().height() : 0;
-        bottom = topOf(end - 1) + (lastHeight > 0 ? lastHeight : layoutBlockHeight(document, end - 1));
-    }
-    return qRound(bottom - top - margins);
 }
 
 bool TextCompareWidget::applyBlockPaddings(SyncedPlainTextEdit* pane, const QMap<int, int>& pads)
@@ -1442,6 +1393,19 @@ bool TextCompareWidget::applyBlockPaddings(SyncedPlainTextEdit* pane, const QMap
     }
     if (changes.isEmpty())
         return false;
+    // While the document's layout is still under way (it goes on lazily from the top), a changed
+    // format would lay out everything up to it and leave the blocks after it unplaced: the formats
+    // change with the layout held, and the layout then starts over, as lazily. A pane scrolled down
+    // keeps its place: its document is laid out to the end first.
+    const QTextLayout* lastLayout = document->lastBlock().layout();
+    bool hold = !lastLayout || lastLayout->lineCount() == 0;
+    if (hold && pane->verticalScrollBar()->value() > 0) {
+        document->documentLayout()->blockBoundingRect(document->lastBlock());
+        hold = false;
+    }
+    const QSizeF pageSize = document->pageSize();
+    if (hold)
+        document->setPageSize(QSizeF());
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     for (const auto& c : changes) {
@@ -1449,13 +1413,16 @@ bool TextCompareWidget::applyBlockPaddings(SyncedPlainTextEdit* pane, const QMap
         cursor.setBlockFormat(c.second);
     }
     cursor.endEditBlock();
+    if (hold)
+        document->setPageSize(pageSize);
     return true;
 }
 
-void TextCompareWidget::setTopPadding(QTextDocument* document, int px)
+void TextCompareWidget::setTopPadding(SyncedPlainTextEdit* pane, int px)
 {
-    if (!document)
+    if (!pane)
         return;
+    QTextDocument* document = pane->document();
     // The padding comes on top of the document's own margin.
     const qreal wanted = document->documentMargin() + std::max(px, 0);
     QTextFrame* root = document->rootFrame();
@@ -1463,7 +1430,15 @@ void TextCompareWidget::setTopPadding(QTextDocument* document, int px)
     if (qFuzzyCompare(format.topMargin() + 1, wanted + 1))
         return;
     format.setTopMargin(wanted);
+    // A new root frame format lays the whole document out again; in a pane at its top the layout is
+    // held instead and starts over lazily.
+    const bool hold = pane->verticalScrollBar()->value() == 0;
+    const QSizeF pageSize = document->pageSize();
+    if (hold)
+        document->setPageSize(QSizeF());
     root->setFrameFormat(format);
+    if (hold)
+        document->setPageSize(pageSize);
 }
 
 void TextCompareWidget::alignPanes()
@@ -1490,15 +1465,13 @@ void TextCompareWidget::alignPanes()
     const int leftCount = left->blockCount();
     const int rightCount = right->blockCount();
     const bool large = std::max(leftCount, rightCount) > kAlignmentMaxLines;
-    if (!large) {
-        // Lay both documents out to their ends once, so that every block knows its position.
-        for (QTextDocument* document : {left, right})
-            document->documentLayout()->blockBoundingRect(document->lastBlock());
-    }
+    // Each difference block is measured from its own lines: nothing else needs laying out.
+    const BlockHeights leftHeights(left);
+    const BlockHeights rightHeights(right);
     const AlignmentPlan plan = planAlignment(
         m_structured ? QVector<DiffHunk>() : m_hunks, leftCount, rightCount, !large && blank(left),
-        !large && blank(right), [this](bool isLeft, int start, int end) {
-            return blockRangeHeight(isLeft ? m_leftPane : m_rightPane, start, end);
+        !large && blank(right), [&](bool isLeft, int start, int end) {
+            return (isLeft ? leftHeights : rightHeights).rangeHeight(start, end);
         });
     if (!plan.ok()) {
         m_alignmentAborted = true;
@@ -1511,8 +1484,8 @@ void TextCompareWidget::alignPanes()
     // Each changed format dirties its own block; nothing else needs laying out again.
     applyBlockPaddings(m_leftPane, plan.leftPads);
     applyBlockPaddings(m_rightPane, plan.rightPads);
-    setTopPadding(left, plan.leftTop);
-    setTopPadding(right, plan.rightTop);
+    setTopPadding(m_leftPane, plan.leftTop);
+    setTopPadding(m_rightPane, plan.rightTop);
     m_loading = wasLoading;
     m_leftPane->setAlignmentFillers(alignmentFillers(plan.leftPads, plan.leftTop));
     m_rightPane->setAlignmentFillers(alignmentFillers(plan.rightPads, plan.rightTop));

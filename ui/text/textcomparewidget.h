@@ -247,10 +247,8 @@ private:
     void resetAlignment();
     // Takes every padding away: block margins, top margins and fillers.
     void clearAlignment();
-    int layoutBlockHeight(QTextDocument* document, int line) const;
-    int blockRangeHeight(SyncedPlainTextEdit* pane, int start, int end) const;
     bool applyBlockPaddings(SyncedPlainTextEdit* pane, const QMap<int, int>& pads);
-    void setTopPadding(QTextDocument* document, int px);
+    void setTopPadding(SyncedPlainTextEdit* pane, int px);
     // Gives the other pane's scroll bar the value on the next turn of the event loop.
     void followScroll(SyncedPlainTextEdit* other, int value);
     void updateStructuredControls();

@@ -134,6 +134,71 @@ private slots:
         saveScreenshot(page.get(), QStringLiteral("aligned"));
     }
 
+    // Far down long texts, past what the panes have laid out, every line after a block starts at the
+    // same height as its partner, with and without word wrap.
+    void alignmentFarDown_data()
+    {
+        QTest::addColumn<bool>("wrap");
+        QTest::newRow("no wrap") << false;
+        QTest::newRow("wrap") << true;
+    }
+    void alignmentFarDown()
+    {
+        QFETCH(bool, wrap);
+        QStringList left;
+        for (int i = 0; i < 3000; ++i)
+            left << QStringLiteral("line %1 of the text").arg(i);
+        QStringList right = left;
+        right[400] = QStringLiteral("changed ") + QStringLiteral("word ").repeated(90);
+        right[1200] = QString(160, QChar(0x4E2D));
+        right.insert(2100, QStringLiteral("inserted one"));
+        right.insert(2100, QStringLiteral("\tinserted\ttwo ").repeated(30));
+        left.removeAt(2900);
+        left.insert(2500, QStringLiteral("only on the left, ") + QString(70, QChar(0x6587)));
+        FixtureFolder dir;
+        auto page = openPage(dir.put("l.txt", left.join('\n').toUtf8()), dir.put("r.txt", right.join('\n').toUtf8()));
+        page->setWordWrap(wrap);
+        fireTimer(page->alignTimer());
+        page->alignPanes();
+        QVERIFY(!page->alignmentAborted());
+        SyncedPlainTextEdit* l = page->leftPane();
+        SyncedPlainTextEdit* r = page->rightPane();
+        const auto documentTop = [](SyncedPlainTextEdit* pane, int line) {
+            QTextDocument* document = pane->document();
+            for (QTextBlock block = document->begin(); block.blockNumber() < line; block = block.next())
+                document->documentLayout()->blockBoundingRect(block);
+            return qRound(document->documentLayout()->blockBoundingRect(document->findBlockByNumber(line)).top());
+        };
+        int checked = 0;
+        for (const DiffHunk& h : page->hunks()) {
+            if (h.isChange || h.leftStart == 0)
+                continue;
+            QCOMPARE(documentTop(l, h.leftStart), documentTop(r, h.rightStart));
+            QCOMPARE(documentTop(l, h.leftEnd - 1), documentTop(r, h.rightEnd - 1));
+            ++checked;
+        }
+        QCOMPARE(checked, 5);
+
+        // Scrolled down in a fresh page, a block's height changes: the panes keep their place and
+        // the lines after every block still line up.
+        auto again = openPage(dir.path("l.txt"), dir.path("r.txt"));
+        again->setWordWrap(wrap);
+        fireTimer(again->alignTimer());
+        l = again->leftPane();
+        r = again->rightPane();
+        l->verticalScrollBar()->setValue(l->verticalScrollBar()->maximum());
+        QTRY_VERIFY(r->verticalScrollBar()->value() > 0);
+        const int scrolled = l->verticalScrollBar()->value();
+        QTextCursor cursor(r->document()->findBlockByNumber(400));
+        cursor.insertText(QStringLiteral("\n"));
+        again->runDiff();
+        QCOMPARE(l->verticalScrollBar()->value(), scrolled);
+        for (const DiffHunk& h : again->hunks()) {
+            if (!h.isChange && h.leftStart > 0)
+                QCOMPARE(documentTop(l, h.leftEnd - 1), documentTop(r, h.rightEnd - 1));
+        }
+    }
+
     // Giving up or switching off leaves no margin behind; the status says so only while given up.
     void alignmentGivesUpCleanly()
     {
