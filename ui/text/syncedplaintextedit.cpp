@@ -115,8 +115,13 @@ void SyncedPlainTextEdit::applyFont()
 void SyncedPlainTextEdit::setEditorFont(const QString& family, int pixelSize)
 {
     const QString trimmed = family.trimmed();
-    m_fontFamily = trimmed.isEmpty() ? QStringLiteral("Consolas") : trimmed;
-    m_fontPixelSize = std::clamp(pixelSize, kMinFont, kMaxFont);
+    const QString wanted = trimmed.isEmpty() ? QStringLiteral("Consolas") : trimmed;
+    const int px = std::clamp(pixelSize, kMinFont, kMaxFont);
+    // The font in place already: applying it again would lay the whole document out anew.
+    if (wanted == m_fontFamily && px == m_fontPixelSize)
+        return;
+    m_fontFamily = wanted;
+    m_fontPixelSize = px;
     applyFont();
     updateLineNumberAreaWidth(0);
     m_lineNumberArea->update();

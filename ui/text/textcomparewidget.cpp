@@ -444,6 +444,8 @@ void TextCompareWidget::setupUI()
 void TextCompareWidget::deferredInit()
 {
     phaseLog("tc deferredInit start");
+    // The panes take their font before their text, so the text is laid out once.
+    applyFontSettings();
     if (m_isHex || m_isDocument) {
         loadFixedSides();
         m_leftPane->setReadOnly(true);
