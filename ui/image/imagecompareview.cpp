@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace vexalo {
@@ -55,7 +56,8 @@ bool ImageCompareView::loadImageFile(const QString& path, QImage* image, QString
     QFile file;
     if (!openRegularFile(&file, path)) {
         if (error)
-            *error = tr("无法读取图像：%1\n%2").arg(path, QString()).trimmed();
+            *error = tr("无法读取图像：%1\n%2")
+                         .arg(path, QFileInfo::exists(path) ? tr("不是普通文件") : qt_error_string(ENOENT));
         return false;
     }
     // Opened from a descriptor, the file has no name to take the format from.

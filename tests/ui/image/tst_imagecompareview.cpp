@@ -156,7 +156,7 @@ private slots:
         const QString fifo = m_dir.filePath(QStringLiteral("fifo.png"));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         QVERIFY(!ImageCompareView::loadImageFile(fifo, &untouched, &error));
-        QCOMPARE(error, QStringLiteral("无法读取图像：") + fifo);
+        QCOMPARE(error, QStringLiteral("无法读取图像：") + fifo + QStringLiteral("\n不是普通文件"));
         QCOMPARE(untouched.size(), QSize(2, 2));
     }
 
