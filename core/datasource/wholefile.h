@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace vexalo {
 
-// Reads a file whole. False when it cannot be opened or a read fails part way.
+// Opens path for reading only when it is a regular file, links followed. The open never blocks,
+// so a fifo or device named by the user is refused instead of waiting for a writer.
+bool openRegularFile(QFile* file, const QString& path);
+
+// Reads a regular file whole. False when it is no regular file, cannot be opened or a read fails
+// part way.
 bool readWholeFile(const QString& path, QByteArray* bytes);
 
 // Replaces path with bytes through a temporary file in the same folder (QSaveFile): either the

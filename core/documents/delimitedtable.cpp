@@ -1,5 +1,7 @@
 #include "core/documents/delimitedtable.h"
 
+#include "core/datasource/wholefile.h"
+
 #include <QFile>
 #include <QTextCodec>
 
@@ -9,8 +11,8 @@ bool readTableText(const QString& path, QString* text)
 {
     text->clear();
     // Binary mode: CR handling happens after decoding, so UTF-16 and lone CR line ends survive.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(&file, path))
         return false;
     *text = decodeTableText(file.readAll());
     return true;

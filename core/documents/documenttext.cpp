@@ -1,5 +1,6 @@
 #include "core/documents/documenttext.h"
 
+#include "core/datasource/wholefile.h"
 #include "core/documents/pdfstreamscanner.h"
 #include "core/documents/zipreader.h"
 
@@ -26,8 +27,8 @@ void setError(QString* error, const QString& message)
 
 QString readZipMemberFromFile(const QString& path, const QString& memberName)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(&file, path))
         return {};
     return QString::fromUtf8(readZipMember(file.readAll(), memberName));
 }
@@ -63,16 +64,17 @@ QString extractOdtText(const QString& path, QString* error)
 
 QString extractPdfText(const QString& path, QString* error)
 {
+    // Checked first, so that pdftotext is never left waiting on a fifo either.
+    QFile file;
+    if (!openRegularFile(&file, path)) {
+        setError(error, QStringLiteral("无法打开 PDF 文件。"));
+        return {};
+    }
     const QString program = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     QString text;
     if (!program.isEmpty() && runPdfToText(program, path, kPdfToTextTimeoutMs, &text))
         return text;
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("无法打开 PDF 文件。"));
-        return {};
-    }
     text = scanPdfStreams(file.readAll());
     if (text.trimmed().isEmpty())
         setError(error, QStringLiteral("未能从该 PDF 提取文本。\n扫描版 PDF 需要 OCR；"

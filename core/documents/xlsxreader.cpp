@@ -1,5 +1,6 @@
 #include "core/documents/xlsxreader.h"
 
+#include "core/datasource/wholefile.h"
 #include "core/documents/zipreader.h"
 
 #include <QFile>
@@ -269,8 +270,8 @@ TableData readXlsx(const QString& path, int sheetIndex)
     TableData data;
     data.formatName = QStringLiteral("Excel");
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!openRegularFile(&file, path)) {
         data.error = QStringLiteral("无法打开文件：%1").arg(path);
         return data;
     }

@@ -2707,6 +2707,10 @@ Right: %2</translation>
         <source>    像素不同（差值 %1）</source>
         <translation>    像素不同（差值 %1）</translation>
     </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>Not a regular file</translation>
+    </message>
 </context>
 <context>
     <name>vexalo::ImageCompareWidget</name>

@@ -1,9 +1,11 @@
 #include "ui/image/imagecompareview.h"
 
+#include "core/datasource/wholefile.h"
 #include "ui/image/diffregions.h"
 #include "ui/image/imagediff.h"
 #include "ui/theme/theme.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +13,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace vexalo {
@@ -50,7 +53,15 @@ QString ImageCompareView::tooLargeText(const QString& name, qint64 width, qint64
 
 bool ImageCompareView::loadImageFile(const QString& path, QImage* image, QString* error)
 {
-    QImageReader reader(path);
+    QFile file;
+    if (!openRegularFile(&file, path)) {
+        if (error)
+            *error = tr("无法读取图像：%1\n%2")
+                         .arg(path, QFileInfo::exists(path) ? tr("不是普通文件") : qt_error_string(ENOENT));
+        return false;
+    }
+    // Opened from a descriptor, the file has no name to take the format from.
+    QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
     reader.setAutoTransform(true);
     // The header's size is checked before anything is decoded: a file may claim any size.
     const QSize claimed = reader.size();

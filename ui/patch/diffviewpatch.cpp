@@ -1,5 +1,6 @@
 #include "ui/patch/diffviewpatch.h"
 
+#include "core/datasource/wholefile.h"
 #include "core/text/textcodec.h"
 #include "ui/patch/diffviewhunks.h"
 
@@ -192,8 +193,8 @@ DiffViewPatch parsePatchText(const QString& text)
 
 DiffViewPatch loadPatch(const QString& patchPath)
 {
-    QFile file(patchPath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!openRegularFile(&file, patchPath)) {
         DiffViewPatch patch;
         patch.error = DiffViewPatch::Error::Unreadable;
         return patch;

@@ -1,5 +1,6 @@
 #include "ui/patch/workingcopy.h"
 
+#include "core/datasource/wholefile.h"
 #include "core/patch/patchtargetpath.h"
 #include "ui/patch/diffviewpatch.h"
 #include "ui/text/textsideread.h"
@@ -42,8 +43,8 @@ WorkingCopyTarget locateWorkingCopy(const DiffViewFile& file, const QString& wor
 WorkingCopyRead readWorkingCopyLines(const QString& path)
 {
     WorkingCopyRead out;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!openRegularFile(&file, path)) {
         out.state = WorkingCopyRead::State::Unreadable;
         return out;
     }

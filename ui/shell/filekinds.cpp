@@ -1,5 +1,7 @@
 #include "ui/shell/filekinds.h"
 
+#include "core/datasource/wholefile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,8 +17,8 @@ bool isBinaryFile(const QString& path)
 {
     if (QFileInfo(path).isDir())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(&file, path))
         return false;
     const QByteArray block = file.read(8192);
     if (block.isEmpty())

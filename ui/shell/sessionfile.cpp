@@ -1,5 +1,6 @@
 #include "ui/shell/sessionfile.h"
 
+#include "core/datasource/wholefile.h"
 #include "ui/shell/sessiontextfile.h"
 
 #include <QFile>
@@ -59,9 +60,10 @@ SessionFilePair parseSessionLine(const QString& line)
 
 SessionFilePair readSessionFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile file;
+    if (!openRegularFile(&file, path))
         return SessionFilePair();
+    file.setTextModeEnabled(true);
     QTextStream in(&file);
     in.setCodec("UTF-8");
     return parseSessionLine(in.readLine());

@@ -1,5 +1,6 @@
 #include "ui/text/hexsideread.h"
 
+#include "core/datasource/wholefile.h"
 #include "ui/text/hexdump.h"
 
 #include <QCoreApplication>
@@ -14,8 +15,8 @@ HexSideRead readHexSide(const QString& path)
     // A folder opens on Linux but reads nothing; it is no file to dump.
     if (path.isEmpty() || QFileInfo(path).isDir())
         return read;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(&file, path))
         return read;
     read.bytes = file.read(kHexInputLimit + 1);
     if (read.bytes.isEmpty() && file.error() != QFileDevice::NoError)

@@ -1,5 +1,6 @@
 #include "ui/text/textsideread.h"
 
+#include "core/datasource/wholefile.h"
 #include "core/text/textcodec.h"
 
 #include <QFile>
@@ -28,8 +29,8 @@ TextSideRead readTextSide(const QString& path, const QString& choice)
         result.state = TextSideRead::State::Unreadable;
         return result;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!openRegularFile(&file, path)) {
         result.state = TextSideRead::State::Unreadable;
         return result;
     }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace vexalo;
 
@@ -236,6 +237,26 @@ private slots:
         writeTestFile(junk, "%PDF-1.4 nothing that shows text");
         QCOMPARE(extractDocumentText(junk, &error), QString());
         QCOMPARE(error, kNoTextMessage);
+    }
+
+    // A fifo named as a document is refused at once, by the converter path as well.
+    void fifosAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("docx") << "fifo.docx" << QStringLiteral("无法读取 word/document.xml，文件可能已损坏或被加密。");
+        QTest::newRow("odt") << "fifo.odt" << QStringLiteral("无法读取 content.xml，文件可能已损坏。");
+        QTest::newRow("pdf") << "fifo.pdf" << QStringLiteral("无法打开 PDF 文件。");
+    }
+    void fifosAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        const QString path = m_dir.filePath(name);
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QString message;
+        QCOMPARE(extractDocumentText(path, &message), QString());
+        QCOMPARE(message, error);
     }
 
     // The converter gets its arguments as a list, the PDF as an absolute path, so a file named

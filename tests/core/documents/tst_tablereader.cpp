@@ -8,9 +8,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace vexalo;
 
@@ -209,12 +212,17 @@ private slots:
         QTest::newRow("folder named csv") << m_dir.filePath(QStringLiteral("folder.csv"));
         QTest::newRow("missing xlsx") << m_dir.filePath(QStringLiteral("missing.xlsx"));
         QTest::newRow("folder named xlsx") << m_dir.filePath(QStringLiteral("folder.xlsx"));
+        QTest::newRow("fifo named csv") << m_dir.filePath(QStringLiteral("fifo.csv"));
+        QTest::newRow("fifo named xlsx") << m_dir.filePath(QStringLiteral("fifo.xlsx"));
     }
     void unopenableFilesFail()
     {
         QFETCH(QString, path);
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder.csv")));
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder.xlsx")));
+        // A fifo without a writer is refused, not waited on.
+        if (path.contains(QLatin1String("fifo")) && !QFileInfo::exists(path))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         const TableData data = readTableFile(path, 0, QString());
         QVERIFY(!data.ok);
         QCOMPARE(data.error, QStringLiteral("无法打开文件：%1").arg(path));

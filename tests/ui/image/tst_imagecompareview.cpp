@@ -13,6 +13,8 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace vexalo;
 using namespace vexalo::test;
 
@@ -148,6 +150,13 @@ private slots:
 
         QImage untouched = solidImage(2, 2);
         QVERIFY(!ImageCompareView::loadImageFile(bad, &untouched, &error));
+        QCOMPARE(untouched.size(), QSize(2, 2));
+
+        // A fifo named as an image is refused, not waited on.
+        const QString fifo = m_dir.filePath(QStringLiteral("fifo.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(!ImageCompareView::loadImageFile(fifo, &untouched, &error));
+        QCOMPARE(error, QStringLiteral("无法读取图像：") + fifo + QStringLiteral("\n不是普通文件"));
         QCOMPARE(untouched.size(), QSize(2, 2));
     }
 

@@ -5,6 +5,8 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace vexalo;
 using namespace vexalo::test;
 
@@ -78,17 +80,20 @@ private slots:
 
     void unreadable_data()
     {
-        QTest::addColumn<bool>("folder");
-        QTest::newRow("missing") << false;
-        QTest::newRow("a folder") << true;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a fifo") << "fifo";
     }
     void unreadable()
     {
-        QFETCH(bool, folder);
+        QFETCH(QString, kind);
         FixtureFolder dir;
         const QString path = dir.path(QStringLiteral("in"));
-        if (folder)
+        if (kind == QLatin1String("folder"))
             QVERIFY(QDir().mkdir(path));
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         const MergeSource source = loadMergeSource(path);
         QVERIFY(!source.readOk);
         QCOMPARE(source.errorText, QStringLiteral("无法打开文件：") + path);

@@ -5,6 +5,8 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace vexalo;
 
 namespace {
@@ -198,6 +200,10 @@ void TestDiffViewPatch::loadErrors()
 {
     QTemporaryDir dir;
     QCOMPARE(loadPatch(dir.filePath("missing.diff")).error, DiffViewPatch::Error::Unreadable);
+    QCOMPARE(loadPatch(dir.path()).error, DiffViewPatch::Error::Unreadable);
+    const QString fifo = dir.filePath("fifo.diff");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QCOMPARE(loadPatch(fifo).error, DiffViewPatch::Error::Unreadable);
     QCOMPARE(loadPatch(file("empty.diff", "hello\n", dir)).error, DiffViewPatch::Error::NoFiles);
     const DiffViewPatch ok = loadPatch(file("ok.diff", "--- a\r\n+++ a\r\n@@ -1 +1 @@\r\n-x\r\n+y\r\n", dir));
     QCOMPARE(ok.error, DiffViewPatch::Error::None);

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace vexalo;
 using namespace vexalo::test;
 
@@ -104,6 +106,10 @@ void TestWorkingCopy::read()
     QCOMPARE(read.lines.finalNewline, finalNewline);
     QCOMPARE(int(readWorkingCopyLines(dir.path("missing.txt")).state), int(WorkingCopyRead::State::Unreadable));
     QCOMPARE(int(readWorkingCopyLines(dir.path("")).state), int(WorkingCopyRead::State::Unreadable));
+    // A fifo is refused rather than waited on.
+    const QString fifo = dir.path("fifo.txt");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QCOMPARE(int(readWorkingCopyLines(fifo).state), int(WorkingCopyRead::State::Unreadable));
 }
 
 // Above the text page's limit the file is not read at all (a sparse file: no disk space used).

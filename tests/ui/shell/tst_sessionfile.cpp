@@ -10,6 +10,8 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace vexalo;
 
 namespace {
@@ -205,6 +207,9 @@ private slots:
     {
         QVERIFY(!readSessionFile(path(QStringLiteral("absent.vxlsession"))).ok);
         QVERIFY(!readSessionFile(path(QStringLiteral("left dir"))).ok);
+        const QString fifo = path(QStringLiteral("fifo.vxlsession"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(!readSessionFile(fifo).ok);
         QVERIFY(!writeSessionFile(path(QStringLiteral("no such dir/s.vxlsession")), QStringLiteral("/a"),
                                   QStringLiteral("/b")));
         QVERIFY(!writeSessionFile(path(QStringLiteral("left dir")), QStringLiteral("/a"), QStringLiteral("/b")));

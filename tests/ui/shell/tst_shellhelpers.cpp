@@ -82,6 +82,10 @@ private slots:
         folder.put(QStringLiteral("sub/x.txt"), "x");
         QVERIFY(!isBinaryFile(folder.path(QStringLiteral("sub"))));
         QVERIFY(!isBinaryFile(folder.path(QStringLiteral("missing.bin"))));
+        // A fifo is not opened: opening it would wait for a writer.
+        const QString fifo = folder.path(QStringLiteral("fifo.bin"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(!isBinaryFile(fifo));
     }
 
     void patchFiles_data()

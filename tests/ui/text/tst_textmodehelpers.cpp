@@ -8,6 +8,7 @@
 #include "ui/text/hexdump.h"
 #include "ui/text/hexsideread.h"
 #include "ui/text/structuredcompare.h"
+#include "ui/text/textsideread.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -15,6 +16,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace vexalo;
 using namespace vexalo::test;
@@ -117,6 +120,8 @@ private slots:
         const QString large = folder.put(QStringLiteral("large.bin"), big);
         const QString exact = folder.put(QStringLiteral("exact.bin"), big.left(int(kHexInputLimit)));
         folder.put(QStringLiteral("sub/inner.txt"), "x");
+        const QString fifo = folder.path(QStringLiteral("fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
 
         HexSideRead r = readHexSide(small);
         QVERIFY(r.opened);
@@ -136,12 +141,45 @@ private slots:
         QCOMPARE(readHexBytes(large).size(), int(kHexInputLimit));
 
         // What cannot be opened says so, and never reads as an empty file.
-        for (const QString& path : {folder.path(QStringLiteral("missing.bin")), folder.path(QStringLiteral("sub"))}) {
+        for (const QString& path : {folder.path(QStringLiteral("missing.bin")), folder.path(QStringLiteral("sub")), fifo}) {
             r = readHexSide(path);
             QVERIFY(!r.opened);
             QVERIFY(r.bytes.isEmpty());
             QCOMPARE(hexSideText(r, path), QStringLiteral("（无法打开: %1）").arg(path));
         }
+    }
+
+    // The text page reads only regular files; the rest read as unopenable without blocking.
+    void readTextSideStates_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("state");
+        QTest::newRow("file") << "file" << int(TextSideRead::State::Loaded);
+        QTest::newRow("missing") << "missing" << int(TextSideRead::State::Missing);
+        QTest::newRow("folder") << "folder" << int(TextSideRead::State::Unreadable);
+        QTest::newRow("fifo") << "fifo" << int(TextSideRead::State::Unreadable);
+        QTest::newRow("link to a fifo") << "link" << int(TextSideRead::State::Unreadable);
+    }
+    void readTextSideStates()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, state);
+        FixtureFolder folder;
+        const QString path = folder.path(QStringLiteral("side.txt"));
+        if (kind == QLatin1String("file"))
+            folder.put(QStringLiteral("side.txt"), "one\ntwo\n");
+        else if (kind == QLatin1String("folder"))
+            folder.put(QStringLiteral("side.txt/inner.txt"), "x");
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("link")) {
+            const QString fifo = folder.path(QStringLiteral("fifo"));
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            QVERIFY(QFile::link(fifo, path));
+        }
+        const TextSideRead read = readTextSide(path, QString());
+        QCOMPARE(int(read.state), state);
+        QCOMPARE(read.text, kind == QLatin1String("file") ? QStringLiteral("one\ntwo\n") : QString());
     }
 
     void hexCapNotes()
