@@ -2,8 +2,6 @@
 
 #include "core/datasource/wholefile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QTextCodec>
 
 namespace vexalo::dupdetect {
@@ -46,12 +44,10 @@ QString decodeText(const QByteArray& bytes)
 
 QString readTextFile(const QString& path)
 {
-    QFile file(path);
     // Only regular files are read: opening a fifo (or a link to one) would wait for a writer.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readWholeFile(path, &bytes))
         return QString();
-    const QByteArray bytes = file.readAll();
-    file.close();
     return decodeText(bytes);
 }
 

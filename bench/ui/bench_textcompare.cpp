@@ -43,20 +43,9 @@ struct PairFiles {
     }
 };
 
-// A page over the pair, shown and painted once its deferred loading is done.
 std::unique_ptr<TextCompareWidget> openPage(const PairFiles& files)
 {
-    auto page = std::make_unique<TextCompareWidget>(files.left, files.right, nullptr, 0);
-    bool ready = false;
-    const QMetaObject::Connection connection = QObject::connect(
-        page.get(), &TextCompareWidget::modificationChanged, page.get(), [&ready] { ready = true; });
-    page->resize(1400, 900);
-    uibench::showAndPaint(page.get());
-    while (!ready)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QObject::disconnect(connection);
-    uibench::repaintNow(page.get());
-    return page;
+    return uibench::openTextPage(files.left, files.right);
 }
 
 void BM_TextPageOpen(benchmark::State& state)

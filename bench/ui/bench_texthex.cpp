@@ -47,17 +47,7 @@ const HexPair& pair()
 
 std::unique_ptr<TextCompareWidget> openHexPage()
 {
-    auto page = std::make_unique<TextCompareWidget>(pair().left, pair().right, nullptr, int(TextCompareMode::Hex));
-    bool ready = false;
-    const QMetaObject::Connection connection = QObject::connect(
-        page.get(), &TextCompareWidget::modificationChanged, page.get(), [&ready] { ready = true; });
-    page->resize(1400, 900);
-    uibench::showAndPaint(page.get());
-    while (!ready)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QObject::disconnect(connection);
-    uibench::repaintNow(page.get());
-    return page;
+    return uibench::openTextPage(pair().left, pair().right, int(TextCompareMode::Hex));
 }
 
 void BM_HexPageOpen_4MiB(benchmark::State& state)

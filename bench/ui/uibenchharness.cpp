@@ -1,6 +1,8 @@
 #include "bench/ui/uibenchharness.h"
 
 #include "bench/benchtext.h"
+#include "ui/text/syncedplaintextedit.h"
+#include "ui/text/textcomparewidget.h"
 
 #include <QApplication>
 #include <QFile>
@@ -98,6 +100,21 @@ qint64 peakMemoryKiB()
 void reportPeakMemory(benchmark::State& state)
 {
     state.counters["peak_MiB"] = benchmark::Counter(double(peakMemoryKiB()) / 1024.0);
+}
+
+std::unique_ptr<vexalo::TextCompareWidget> openTextPage(const QString& left, const QString& right, int mode)
+{
+    auto page = std::make_unique<vexalo::TextCompareWidget>(left, right, nullptr, mode);
+    bool ready = false;
+    const QMetaObject::Connection connection = QObject::connect(
+        page.get(), &vexalo::TextCompareWidget::modificationChanged, page.get(), [&ready] { ready = true; });
+    page->resize(1400, 900);
+    showAndPaint(page.get());
+    while (!ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QObject::disconnect(connection);
+    repaintNow(page.get());
+    return page;
 }
 
 } // namespace uibench

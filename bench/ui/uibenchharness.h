@@ -10,6 +10,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
+namespace vexalo {
+class TextCompareWidget;
+}
+
 class QWidget;
 
 namespace uibench {
@@ -40,6 +46,10 @@ QFont paneFont();
 void showAndPaint(QWidget* widget);
 // One synchronous repaint of widget.
 void repaintNow(QWidget* widget);
+
+// A text page over the pair in the given mode, shown at 1400 × 900 and painted once its deferred
+// loading is done.
+std::unique_ptr<vexalo::TextCompareWidget> openTextPage(const QString& left, const QString& right, int mode = 0);
 
 // One temporary folder for a benchmark program's generated inputs, removed at exit.
 QTemporaryDir& folder();

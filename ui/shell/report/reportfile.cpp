@@ -1,10 +1,10 @@
 #include "ui/shell/report/reportfile.h"
 
+#include "core/datasource/wholefile.h"
 #include "core/text/looksbinary.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QObject>
 #include <QSaveFile>
 #include <QTextCodec>
@@ -22,9 +22,9 @@ constexpr qint64 kReportFileLimit = 512 * 1024;
 QString readReportFileText(const QString& path, QString& note)
 {
     note.clear();
-    QFile file(path);
+    QFile file;
     // Only regular files are read: opening a fifo (or a link to one) would wait for a writer.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!openRegularFile(&file, path)) {
         note = QObject::tr("无法读取文件");
         return QString();
     }
