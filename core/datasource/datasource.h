@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,15 @@ public:
     explicit DataSourceError(const QString& message)
         : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromStdString(what()); }
+};
+
+// One file of a batch copy: from `source` of the copying data source to `target` of the
+// destination. `ok` is set by the copy.
+struct FileCopy {
+    QString source;
+    QString target;
+    qint64 expectedSize = -1;  // the size the copy must have; -1: the source's when it is opened
+    bool ok = false;
 };
 
 // File-system access by path relative to a root folder. Operations that change files throw
@@ -35,6 +45,13 @@ public:
     virtual void writeFile(const QString& relativePath, const QByteArray& data) = 0;
     virtual void copyTo(const QString& sourcePath, const QString& targetPath,
                         std::shared_ptr<DataSource> destination) = 0;
+    // Copies every file of `items` to `destination` (none: this source) as copyTo does and sets its
+    // `ok`: true only when the copy was put in place and has the expected size. A source that is
+    // gone, no file, or the target itself (the same device and inode, links followed) leaves the
+    // target untouched. `copied`, when given, is called after each file, from any thread. The
+    // order of the copies is not defined. Never throws for a file that fails.
+    virtual void copyFiles(QVector<FileCopy>& items, std::shared_ptr<DataSource> destination,
+                           const std::function<void()>& copied);
     virtual void removeFile(const QString& relativePath, bool toTrash) = 0;
     virtual void makePath(const QString& relativePath, bool recursive) = 0;
     // Removes a folder with everything in it, or with `recursive` false only when it is empty.

@@ -22,13 +22,18 @@ bool writeAll(int fd, const char* data, long long size)
     return true;
 }
 
-bool copyFileContent(int in, int out)
+bool copyFileContent(int in, int out, long long knownSize)
 {
     constexpr size_t kStep = size_t(1) << 30;
+    long long copied = 0;
     for (;;) {
         const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kStep, 0);
-        if (n > 0)
+        if (n > 0) {
+            copied += n;
+            if (knownSize > 0 && copied == knownSize)
+                return true;
             continue;
+        }
         if (n == 0)
             return true;
         if (errno == EINTR)
@@ -50,6 +55,9 @@ bool copyFileContent(int in, int out)
             return true;
         if (!writeAll(out, buffer.data(), n))
             return false;
+        copied += n;
+        if (knownSize > 0 && copied == knownSize)
+            return true;
     }
 }
 

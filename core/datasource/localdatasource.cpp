@@ -120,6 +120,18 @@ bool readAll(int fd, QByteArray* out)
     return true;
 }
 
+// The content of an open source file with its times, as a file manager's copy carries them.
+auto copyFill(int in, const struct stat& source)
+{
+    return [in, &source](int out) {
+        if (!copyFileContent(in, out, source.st_size))
+            return false;
+        const struct timespec times[2] = {source.st_atim, source.st_mtim};
+        ::futimens(out, times);
+        return true;
+    };
+}
+
 // Removes the folder `name` in `dir` with everything in it, links as links.
 bool removeTree(int dir, const QByteArray& name)
 {
@@ -161,7 +173,7 @@ LocalDataSource::LocalDataSource(const QString& rootPath)
 
 LocalDataSource::~LocalDataSource()
 {
-    for (int fd : qAsConst(m_changed))
+    for (int fd : qAsConst(m_fileSystems))
         ::close(fd);
 }
 
@@ -192,35 +204,61 @@ int LocalDataSource::syncFileSystem(int fd) const
     return ::syncfs(fd);
 }
 
-void LocalDataSource::noteChange(int fd)
+bool LocalDataSource::watchFileSystem(int fd, dev_t* device)
 {
     struct stat st;
-    if (::fstat(fd, &st) != 0)
-        return;
+    if (::fstat(fd, &st) != 0) {
+        QMutexLocker lock(&m_changedLock);
+        m_watchFailure = errno;
+        return false;
+    }
+    *device = st.st_dev;
     QMutexLocker lock(&m_changedLock);
-    if (m_changed.contains(st.st_dev))
-        return;
-    // A descriptor that syncfs accepts: a path-only one does not do.
+    if (m_fileSystems.contains(st.st_dev))
+        return true;
+    // A descriptor that syncfs accepts: a path-only one does not do. The root's serves its own
+    // file system when the folder cannot be opened for reading.
     int keep = S_ISDIR(st.st_mode) ? ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
                                    : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (keep < 0)
+    const int error = errno;
+    struct stat root;
+    if (keep < 0 && m_dir.fd() >= 0 && ::fstat(m_dir.fd(), &root) == 0 && root.st_dev == st.st_dev)
         keep = ::fcntl(m_dir.fd(), F_DUPFD_CLOEXEC, 0);
-    if (keep >= 0)
-        m_changed.insert(st.st_dev, keep);
+    if (keep < 0) {
+        m_watchFailure = error ? error : EBADF;  // its changes could not be made durable
+        return false;
+    }
+    m_fileSystems.insert(st.st_dev, keep);
+    return true;
+}
+
+void LocalDataSource::markChanged(dev_t device)
+{
+    QMutexLocker lock(&m_changedLock);
+    m_changed.insert(device);
+}
+
+void LocalDataSource::noteChange(int fd)
+{
+    dev_t device;
+    if (watchFileSystem(fd, &device))
+        markChanged(device);
 }
 
 void LocalDataSource::makeDurable()
 {
-    QHash<dev_t, int> changed;
+    QVector<int> changed;
+    int failure = 0;
     {
         QMutexLocker lock(&m_changedLock);
-        changed.swap(m_changed);
+        for (dev_t dev : qAsConst(m_changed))
+            changed.append(m_fileSystems.value(dev));
+        m_changed.clear();
+        std::swap(failure, m_watchFailure);
     }
-    int failure = 0;
     for (int fd : qAsConst(changed)) {
         if (syncFileSystem(fd) != 0 && failure == 0)
             failure = errno ? errno : EIO;
-        ::close(fd);
     }
     if (failure)
         throw DataSourceError(QStringLiteral("无法将更改写入磁盘: %1 (%2)").arg(m_root, why(failure)));
@@ -284,20 +322,35 @@ UniqueFd LocalDataSource::changeParent(const QString& relativePath, QByteArray* 
 }
 
 template <typename Fill>
-void LocalDataSource::replaceFile(int dir, const QByteArray& name, const QString& relativePath, mode_t mode,
-                                  bool exactMode, Fill fill)
+qint64 LocalDataSource::replaceFile(int dir, const QByteArray& name, const QString& relativePath, mode_t mode,
+                                    bool exactMode, Fill fill, const struct stat* notOver,
+                                    const dev_t* fileSystem)
 {
     const auto fail = [&](int error) {
         throw DataSourceError(QStringLiteral("无法写入文件: %1 (%2)").arg(absolutePath(relativePath), why(error)));
     };
     struct stat st;
-    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
-        fail(EISDIR);
+    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(st.st_mode))
+            fail(EISDIR);
+        if (notOver && (!S_ISLNK(st.st_mode) || ::fstatat(dir, name.constData(), &st, 0) == 0)
+            && st.st_dev == notOver->st_dev && st.st_ino == notOver->st_ino)
+            fail(EINVAL);  // the file would be replaced by a copy of itself
+    }
+    // Watched before the first byte goes out, so that the flush hears of every write-back error.
+    dev_t device;
+    if (fileSystem)
+        device = *fileSystem;
+    else if (!watchFileSystem(dir, &device))
+        fail(errno ? errno : EBADF);
+    // Made with its final permissions where the umask lets it (checked below); special bits, and
+    // a mode without write permission for the owner, only once the content is in.
+    const mode_t createMode = !exactMode ? 0666 : (mode & 07000) || !(mode & S_IWUSR) ? 0600 : mode;
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
         temp = ".vexalo-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        fd = ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exactMode ? 0600 : 0666);
+        fd = ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
         if (fd < 0 && (errno != EEXIST || attempt > 50))
             fail(errno);
     }
@@ -309,13 +362,17 @@ void LocalDataSource::replaceFile(int dir, const QByteArray& name, const QString
     };
     if (!fill(out.get()))
         abandon(errno);
-    if (exactMode && ::fchmod(out.get(), mode) != 0)
+    struct stat written;
+    if (::fstat(out.get(), &written) != 0)
         abandon(errno);
-    noteChange(out.get());
+    if (exactMode && (written.st_mode & 07777) != mode && ::fchmod(out.get(), mode) != 0)
+        abandon(errno);
     if (::close(out.release()) != 0)
         abandon(errno);
     if (::renameat(dir, temp.constData(), dir, name.constData()) != 0)
         abandon(errno);
+    markChanged(device);
+    return written.st_size;
 }
 
 QVector<FileEntry> LocalDataSource::listDirectory(const QString& relativePath) const
@@ -505,13 +562,112 @@ void LocalDataSource::copyTo(const QString& sourcePath, const QString& targetPat
     QByteArray name;
     splitLast(encoded, &parentPath, &name);
     const UniqueFd dir = local->makeFolder(parentPath, targetPath);
-    // The copy carries the source's times, as a file manager's copy does.
-    local->replaceFile(dir.get(), name, targetPath, st.st_mode & 07777, true, [&](int out) {
-        if (!copyFileContent(in.get(), out))
+    local->replaceFile(dir.get(), name, targetPath, st.st_mode & 07777, true, copyFill(in.get(), st));
+}
+
+struct LocalDataSource::TargetFolder {
+    QByteArray path;
+    UniqueFd fd;
+    dev_t device = 0;
+    bool opened = false;
+    int uses = 0;
+};
+
+bool LocalDataSource::copyOne(const FileCopy& item, LocalDataSource& to, TargetFolder& folder)
+{
+    // A folder is resolved again after this many files, so that one renamed meanwhile (out of the
+    // root, say) takes no more than these.
+    constexpr int kResolveAfter = 64;
+    QByteArray encoded;
+    if (!encodeRelative(item.target, &encoded) || encoded.isEmpty())
+        return false;
+    const UniqueFd in(openForReading(item.source));
+    struct stat st;
+    if (!in.valid() || ::fstat(in.get(), &st) != 0)
+        return false;
+    QByteArray parentPath;
+    QByteArray name;
+    splitLast(encoded, &parentPath, &name);
+    if (!folder.opened || folder.path != parentPath || ++folder.uses >= kResolveAfter) {
+        folder.path = parentPath;
+        folder.opened = true;
+        folder.uses = 0;
+        folder.fd = UniqueFd();
+        try {
+            folder.fd = to.makeFolder(parentPath, item.target);
+        } catch (const DataSourceError&) {
             return false;
-        const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        ::futimens(out, times);
-        return true;
+        }
+        if (!to.watchFileSystem(folder.fd.get(), &folder.device))
+            folder.fd = UniqueFd();
+    }
+    if (!folder.fd.valid())
+        return false;
+    try {
+        const qint64 size = to.replaceFile(folder.fd.get(), name, item.target, st.st_mode & 07777, true,
+                                           copyFill(in.get(), st), &st, &folder.device);
+        return size == (item.expectedSize < 0 ? qint64(st.st_size) : item.expectedSize);
+    } catch (const DataSourceError&) {
+        return false;
+    }
+}
+
+void LocalDataSource::copyFiles(QVector<FileCopy>& items, std::shared_ptr<DataSource> destination,
+                                const std::function<void()>& copied)
+{
+    auto* local = destination ? dynamic_cast<LocalDataSource*>(destination.get()) : this;
+    if (!local || m_root.isEmpty() || local->m_root.isEmpty()) {
+        DataSource::copyFiles(items, std::move(destination), copied);
+        return;
+    }
+    // Creating and renaming in a folder take its lock in turn: the workers take chunks of the runs
+    // of files into one folder in turn from each run, so that they mostly write to different folders.
+    constexpr int kWorkers = 4;
+    constexpr int kChunk = 64;
+    FileCopy* const all = items.data();
+    const int count = items.size();
+    const auto folderOf = [&](int i) {
+        return all[i].target.leftRef(std::max(0, all[i].target.lastIndexOf(QLatin1Char('/'))));
+    };
+    QVector<QVector<QPair<int, int>>> runs;  // chunks [begin, end) of each run
+    for (int begin = 0; begin < count;) {
+        int end = begin + 1;
+        while (end < count && folderOf(end) == folderOf(begin))
+            ++end;
+        QVector<QPair<int, int>> chunks;
+        for (int c = begin; c < end; c += kChunk)
+            chunks.append({c, std::min(end, c + kChunk)});
+        runs.append(chunks);
+        begin = end;
+    }
+    QVector<QPair<int, int>> order;
+    for (int k = 0;; ++k) {
+        bool any = false;
+        for (const auto& chunks : qAsConst(runs)) {
+            if (k < chunks.size()) {
+                order.append(chunks[k]);
+                any = true;
+            }
+        }
+        if (!any)
+            break;
+    }
+    std::atomic<int> next{0};
+    const QVector<QPair<int, int>>& chunks = order;
+    parallelFor(std::min(kWorkers, chunks.size()), [&](int) {
+        TargetFolder folder;
+        for (int c = next.fetch_add(1); c < chunks.size(); c = next.fetch_add(1)) {
+            for (int i = chunks[c].first; i < chunks[c].second; ++i) {
+                bool ok = false;
+                try {
+                    ok = copyOne(all[i], *local, folder);
+                } catch (...) {
+                }
+                all[i].ok = ok;
+                if (copied)
+                    copied();
+            }
+        }
     });
 }
 

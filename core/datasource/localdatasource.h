@@ -5,7 +5,9 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace vexalo {
@@ -29,6 +31,10 @@ public:
     void writeFile(const QString& relativePath, const QByteArray& data) override;
     void copyTo(const QString& sourcePath, const QString& targetPath,
                 std::shared_ptr<DataSource> destination) override;
+    // Into another local source: each target folder opened once, the files spread over a few
+    // threads.
+    void copyFiles(QVector<FileCopy>& items, std::shared_ptr<DataSource> destination,
+                   const std::function<void()>& copied) override;
     void removeFile(const QString& relativePath, bool toTrash) override;
     void makePath(const QString& relativePath, bool recursive) override;
     void removeDirectory(const QString& relativePath, bool recursive) override;
@@ -57,17 +63,33 @@ private:
     // the entry's encoded name. Throws when it lies outside the root, and with `rootRefusal`
     // (filled with the root) for the root itself.
     UniqueFd changeParent(const QString& relativePath, QByteArray* name, const QString& rootRefusal) const;
-    // Puts a file with the content `fill` writes in place of `name` in folder `dir`.
+    // Puts a file with the content `fill` writes in place of `name` in folder `dir` and returns its
+    // size. `mode` is given to it when `exactMode`. Refuses to replace `notOver` (links followed)
+    // when given. `fileSystem`: the device of `dir`, already watched.
     template <typename Fill>
-    void replaceFile(int dir, const QByteArray& name, const QString& relativePath, mode_t mode, bool exactMode,
-                     Fill fill);
-    // Remembers the file system of fd for makeDurable.
+    qint64 replaceFile(int dir, const QByteArray& name, const QString& relativePath, mode_t mode, bool exactMode,
+                       Fill fill, const struct stat* notOver = nullptr, const dev_t* fileSystem = nullptr);
+    // One file of copyFiles into `to`, through the target folder held in `folder`.
+    struct TargetFolder;
+    bool copyOne(const FileCopy& item, LocalDataSource& to, TargetFolder& folder);
+    // Holds a descriptor on the file system of fd, for makeDurable; called before a change is made,
+    // so that the flush hears of every write-back error of it. False (and the next makeDurable
+    // fails) when none can be had.
+    bool watchFileSystem(int fd, dev_t* device);
+    // A change was made on a watched file system: the next makeDurable flushes it.
+    void markChanged(dev_t device);
+    // watchFileSystem and markChanged after a change that writes no data (a folder made, an entry
+    // removed).
     void noteChange(int fd);
 
     QString m_root;
     RootDirectory m_dir;
     QMutex m_changedLock;
-    QHash<dev_t, int> m_changed;  // file systems written since the last makeDurable, with a descriptor on each
+    // A descriptor on each file system written to, kept open for the source's life: a flush
+    // through it reports every write-back error since the first change, once.
+    QHash<dev_t, int> m_fileSystems;
+    QSet<dev_t> m_changed;  // written to since the last makeDurable
+    int m_watchFailure = 0;  // why a file system changed since then could not be watched
 };
 
 } // namespace vexalo

@@ -1,5 +1,6 @@
 #include "ui/folder/copyjob.h"
 
+#include "core/datasource/backgroundflush.h"
 #include "core/datasource/wholefile.h"
 
 #include <QDir>
@@ -21,27 +22,81 @@ bool sameEntry(const CopyJob& job, const QString& source, const QString& target)
     return isSameFile(absoluteIn(*job.source, source), absoluteIn(*job.target, target));
 }
 
-// Copies one file; true only when the target then holds a file of the source's size (taken from
-// the source now, or from its listing when known). A source that is gone, or is the target itself,
-// leaves the target untouched.
-bool copyFile(CopyJob& job, const QString& source, const QString& target, qint64 listedSize = -1)
+// The target path of a source entry below a pair's target folder.
+QString below(const QString& folder, const QString& name)
 {
-    qint64 size = listedSize;
-    if (size < 0) {
-        const FileEntry from = job.source->fileInfo(source);
-        if (!from.exists() || from.isDir)
-            return false;
-        size = from.size;
+    return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+}
+
+// Copies one file named by a pair; true only when the target then holds a file of the source's
+// size.
+bool copyFile(CopyJob& job, const QString& source, const QString& target)
+{
+    QVector<FileCopy> one{{source, target}};
+    job.source->copyFiles(one, job.target, {});
+    return one.first().ok;
+}
+
+// The files of a directory tree, handed to the source in batches as the walk finds them: a batch
+// copies its files in any order, so the copies of one folder overlap.
+class TreeCopy {
+public:
+    explicit TreeCopy(CopyJob& job)
+        : m_job(job)
+    {
     }
-    if (sameEntry(job, source, target))
-        return false;
+
+    void add(const FileEntry& source, const QString& target)
+    {
+        m_pending.append({source.relativePath, target, source.size});
+        if (m_pending.size() >= kBatch)
+            flush();
+    }
+    // Copies what is pending; the failures of all the batches so far.
+    int flush()
+    {
+        if (!m_pending.isEmpty()) {
+            m_job.source->copyFiles(m_pending, m_job.target, [this] { m_job.processed.fetch_add(1); });
+            m_failures += int(std::count_if(m_pending.cbegin(), m_pending.cend(), [](const FileCopy& c) { return !c.ok; }));
+            m_pending.clear();
+        }
+        return m_failures;
+    }
+
+private:
+    static constexpr int kBatch = 8192;
+    CopyJob& m_job;
+    QVector<FileCopy> m_pending;
+    int m_failures = 0;
+};
+
+// The directories of a tree made on the target and its files handed to `files`; the failures of
+// the directories (the files' are counted by `files`).
+int copyTree(CopyJob& job, TreeCopy& files, const QString& source, const QString& target, int depth)
+{
+    if (depth > kMaxCopyDepth || sameEntry(job, source, target))
+        return 1;
     try {
-        job.source->copyTo(source, target, job.target);  // throws when the source is gone meanwhile
+        job.target->makePath(target, true);
     } catch (...) {
-        return false;
     }
-    const FileEntry to = job.target->fileInfo(target);
-    return to.exists() && !to.isDir && to.size == size;
+    if (!job.target->fileInfo(target).isDir)
+        return 1;  // nothing can go in
+    int failures = 0;
+    QVector<FileEntry> entries;
+    try {
+        entries = job.source->listDirectory(source);
+    } catch (...) {
+        failures = 1;
+    }
+    for (const FileEntry& e : qAsConst(entries)) {
+        const QString to = below(target, e.fileName);
+        if (e.isDir)
+            failures += copyTree(job, files, e.relativePath, to, depth + 1);
+        else
+            files.add(e, to);
+    }
+    return failures;
 }
 
 // Makes a source's changes durable; false when that failed.
@@ -76,12 +131,6 @@ bool copyStillMatches(CopyJob& job, const QPair<QString, QString>& pair)
     const FileEntry from = job.source->fileInfo(pair.first);
     const FileEntry to = job.target->fileInfo(pair.second);
     return from.exists() && to.exists() && from.isDir == to.isDir && (from.isDir || from.size == to.size);
-}
-
-// The target path of a source entry below a pair's target folder.
-QString below(const QString& folder, const QString& name)
-{
-    return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
 }
 
 // Removes a moved directory bottom up: a file only while its copy lies on the target with its
@@ -159,32 +208,9 @@ int countFilesRecursive(const DataSource& source, const QString& relativePath, i
 
 int copyDirectoryRecursive(CopyJob& job, const QString& source, const QString& target, int depth)
 {
-    if (depth > kMaxCopyDepth || sameEntry(job, source, target))
-        return 1;
-    try {
-        job.target->makePath(target, true);
-    } catch (...) {
-    }
-    if (!job.target->fileInfo(target).isDir)
-        return 1;  // nothing can go in
-    int failures = 0;
-    QVector<FileEntry> entries;
-    try {
-        entries = job.source->listDirectory(source);
-    } catch (...) {
-        failures = 1;
-    }
-    for (const FileEntry& e : qAsConst(entries)) {
-        const QString to = below(target, e.fileName);
-        if (e.isDir) {
-            failures += copyDirectoryRecursive(job, e.relativePath, to, depth + 1);
-        } else {
-            if (!copyFile(job, e.relativePath, to, e.size))
-                ++failures;
-            job.processed.fetch_add(1);
-        }
-    }
-    return failures;
+    TreeCopy files(job);
+    const int failures = copyTree(job, files, source, target, depth);
+    return failures + files.flush();
 }
 
 void runCopyJob(const QSharedPointer<CopyJob>& job)
@@ -203,6 +229,7 @@ void runCopyJob(const QSharedPointer<CopyJob>& job)
             FileEntry source;
         };
         QVector<Copied> copied;
+        BackgroundFlush flushing(job->target);
         for (const auto& pair : qAsConst(job->pairs)) {
             const FileEntry info = job->source->fileInfo(pair.first);
             int failures = 0;
@@ -219,7 +246,8 @@ void runCopyJob(const QSharedPointer<CopyJob>& job)
             else
                 job->succeeded.fetch_add(1);
         }
-        if (!durable(*job->target)) {
+        const bool flushed = flushing.finish();
+        if (!durable(*job->target) || !flushed) {
             // Copies that may not survive a crash: no source is removed for them.
             job->failed.fetch_add(job->move ? std::max(1, int(copied.size())) : 1);
             copied.clear();

@@ -44,8 +44,9 @@ QThreadPool* fileJobPool();
 void startCopyJob(const QSharedPointer<CopyJob>& job);
 
 // The task body: a counting pass, then every pair in order, then the target's changes made
-// durable. A file is copied only when its source still exists and is not the target itself; it
-// counts as copied only when copyTo returned and the target then exists with the source's size.
+// durable (flushing in the background meanwhile). Files go through the source's copyFiles: one
+// is copied only when its source still exists and is not the target itself, and counts as copied
+// only when the target then exists with the source's size.
 // A move removes the sources of the pairs copied whole so, once their copies are durable: each
 // file only while its copy has its size, each folder only once empty, so what was not copied stays.
 // Never throws.

@@ -431,6 +431,10 @@ private slots:
         QTest::newRow("write over file link") << "write" << "flink" << false;
         QTest::newRow("copy over file link") << "copy" << "flink" << false;
         QTest::newRow("write through link inside the root") << "write" << "in/new.txt" << false;
+        QTest::newRow("batch copy through folder link") << "copyFiles" << "out/precious.txt" << true;
+        QTest::newRow("batch copy into deeper folder through link") << "copyFiles" << "out/dir/n/new.txt" << true;
+        QTest::newRow("batch copy over file link") << "copyFiles" << "flink" << false;
+        QTest::newRow("batch copy through link inside the root") << "copyFiles" << "in/new.txt" << false;
     }
     void changesStayInsideTheRoot()
     {
@@ -451,6 +455,12 @@ private slots:
                 s->writeFile(path, "new content");
             else if (operation == "copy")
                 left->copyTo(QStringLiteral("a.txt"), path, s);
+            else if (operation == "copyFiles") {
+                QVector<FileCopy> one{{QStringLiteral("a.txt"), path}};
+                left->copyFiles(one, s, {});
+                if (!one.first().ok)
+                    throw DataSourceError(QStringLiteral("refused"));
+            }
             else if (operation == "removeFile")
                 s->removeFile(path, true);
             else if (operation == "removeDirectory")
@@ -769,12 +779,207 @@ private slots:
         QCOMPARE(counting->flushes.load(), 1);  // one file system written to, one flush
         counting->makeDurable();
         QCOMPARE(counting->flushes.load(), 1);
+        // Each later run of changes is flushed again, through the descriptor kept since the first.
+        const auto openFiles = [] { return QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System).size(); };
+        const int open = openFiles();
+        for (int run = 0; run < 10; ++run) {
+            counting->writeFile(QStringLiteral("d/g%1").arg(run), "y");
+            counting->makeDurable();
+        }
+        QCOMPARE(counting->flushes.load(), 11);
+        QCOMPARE(openFiles(), open);
 
         auto failing = std::make_shared<FailingFlushSource>(at("bad"));
         failing->writeFile(QStringLiteral("f.txt"), "x");
         QVERIFY_EXCEPTION_THROWN(failing->makeDurable(), DataSourceError);
         QCOMPARE(failing->flushes.load(), 1);
         QCOMPARE(get(at("bad/f.txt")), QByteArray("x"));
+    }
+
+    // A batch copy into another local source: content, permissions and times as the source's,
+    // every file reported, missing folders made; what cannot be copied is reported and its target
+    // left as it was.
+    void batchCopy()
+    {
+        put(at("left/a.txt"), "alpha");
+        put(at("left/d/b.txt"), "bravo!");
+        put(at("left/d/e/c.sh"), "#!/bin/sh\n");
+        put(at("left/empty"), "");
+        QDir().mkpath(at("left/folder"));
+        put(at("left/private"), "secret");
+        const QMap<QString, int> special{{"setuid", 04755}, {"setgid", 02755}, {"sticky", 01644}, {"readonly", 0444}};
+        for (auto it = special.cbegin(); it != special.cend(); ++it) {
+            put(at("left/" + it.key()), it.key().toUtf8());
+            QVERIFY(::chmod(QFile::encodeName(at("left/" + it.key())).constData(), mode_t(it.value())) == 0);
+        }
+        QVERIFY(::chmod(QFile::encodeName(at("left/d/e/c.sh")).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(at("left/private")).constData(), 0600) == 0);
+        QVERIFY(::chmod(QFile::encodeName(at("left/d/b.txt")).constData(), 0664) == 0);
+        const QDateTime when = QDateTime::fromMSecsSinceEpoch(1500000000123, Qt::UTC);
+        {
+            QFile f(at("left/d/b.txt"));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+        }
+        put(at("right/t/gone.txt"), "keep 1");
+        put(at("right/t/folder"), "keep 2");
+        put(at("right/t/short.txt"), "old");
+        QDir().mkpath(at("right/t/a.txt/inside"));
+        auto left = std::make_shared<LocalDataSource>(at("left"));
+        auto right = std::make_shared<LocalDataSource>(at("right"));
+        // "a.txt" goes to two places: onto a folder (fails) and to a new one.
+        QVector<FileCopy> items{{"a.txt", "t/a.txt"},           {"a.txt", "t/new/a.txt"},
+                                {"d/b.txt", "t/d/b.txt", 6},     {"d/e/c.sh", "t/d/e/c.sh"},
+                                {"empty", "t/empty", 0},         {"private", "t/private"},
+                                {"gone.txt", "t/gone.txt"},      {"folder", "t/folder"},
+                                {"d/b.txt", "t/short.txt", 5},   {"../left/a.txt", "t/out.txt"}};
+        for (auto it = special.cbegin(); it != special.cend(); ++it)
+            items.append({it.key(), "t/" + it.key()});
+        std::atomic<int> reported{0};
+        const mode_t mask = ::umask(0022);
+        left->copyFiles(items, right, [&] { ++reported; });
+        ::umask(mask);
+        QCOMPARE(reported.load(), items.size());
+        QStringList failed;
+        for (const FileCopy& c : qAsConst(items)) {
+            if (!c.ok)
+                failed << c.target;
+        }
+        QCOMPARE(failed, (QStringList{"t/a.txt", "t/gone.txt", "t/folder", "t/short.txt", "t/out.txt"}));
+        QCOMPARE(get(at("right/t/new/a.txt")), QByteArray("alpha"));
+        QCOMPARE(get(at("right/t/d/b.txt")), QByteArray("bravo!"));
+        QCOMPARE(get(at("right/t/empty")), QByteArray());
+        QCOMPARE(get(at("right/t/gone.txt")), QByteArray("keep 1"));
+        QCOMPARE(get(at("right/t/folder")), QByteArray("keep 2"));
+        QCOMPARE(get(at("right/t/short.txt")), QByteArray("bravo!"));  // in place, but not the size asked for
+        QVERIFY(QFileInfo(at("right/t/a.txt/inside")).isDir());
+        QVERIFY(!QFileInfo::exists(at("right/t/out.txt")));
+        const auto mode = [&](const QString& rel) {
+            struct stat st;
+            return ::stat(QFile::encodeName(at(rel)).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        QCOMPARE(mode("right/t/d/b.txt"), 0664);  // beyond the umask: set after
+        QCOMPARE(mode("right/t/d/e/c.sh"), 0755);
+        QCOMPARE(mode("right/t/private"), 0600);
+        for (auto it = special.cbegin(); it != special.cend(); ++it) {
+            QCOMPARE(mode("right/t/" + it.key()), it.value());
+            QCOMPARE(get(at("right/t/" + it.key())), it.key().toUtf8());
+        }
+        QCOMPARE(QFileInfo(at("right/t/d/b.txt")).lastModified().toUTC(), when);
+        // No temporary file stays behind, whatever failed.
+        QDirIterator it(at("right"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            QVERIFY2(!it.next().contains(".vexalo-"), qPrintable(it.filePath()));
+    }
+
+    // A target that is the source itself (a hard link, or a link to it) is left alone; a copy
+    // onto its own name within one source likewise.
+    void batchCopyNeverOntoItself_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("hard link") << "hard";
+        QTest::newRow("symbolic link") << "symbolic";
+        QTest::newRow("same source, same name") << "self";
+    }
+    void batchCopyNeverOntoItself()
+    {
+        QFETCH(QString, kind);
+        put(at("left/a.txt"), "alpha");
+        QDir().mkpath(at("right"));
+        const QByteArray source = QFile::encodeName(at("left/a.txt"));
+        const QByteArray target = QFile::encodeName(at("right/a.txt"));
+        if (kind == "hard")
+            QVERIFY(::link(source.constData(), target.constData()) == 0);
+        else if (kind == "symbolic")
+            QVERIFY(::symlink(source.constData(), target.constData()) == 0);
+        auto left = std::make_shared<LocalDataSource>(at("left"));
+        QVector<FileCopy> one{{"a.txt", "a.txt"}};
+        left->copyFiles(one, kind == "self" ? nullptr : std::make_shared<LocalDataSource>(at("right")), {});
+        QVERIFY(!one.first().ok);
+        struct stat st;
+        QVERIFY(::stat(source.constData(), &st) == 0);
+        QCOMPARE(int(st.st_nlink), kind == "hard" ? 2 : 1);
+        QCOMPARE(get(at("left/a.txt")), QByteArray("alpha"));
+        if (kind == "symbolic")
+            QVERIFY(QFileInfo(at("right/a.txt")).isSymLink());
+    }
+
+    // Into a source of another kind the batch goes file by file, through memory.
+    void batchCopyToAnotherKind()
+    {
+        // A data source that is no local one, over a local folder.
+        class Forwarding : public DataSource {
+        public:
+            explicit Forwarding(const QString& root) : m_local(root) {}
+            int sourceKind() const override { return 7; }
+            QString rootPath() const override { return m_local.rootPath(); }
+            bool isAvailable() const override { return true; }
+            QVector<FileEntry> listDirectory(const QString& p) const override { return m_local.listDirectory(p); }
+            QByteArray readFile(const QString& p) const override { return m_local.readFile(p); }
+            void writeFile(const QString& p, const QByteArray& data) override { m_local.writeFile(p, data); }
+            void copyTo(const QString&, const QString&, std::shared_ptr<DataSource>) override {}
+            void removeFile(const QString& p, bool trash) override { m_local.removeFile(p, trash); }
+            void makePath(const QString& p, bool recursive) override { m_local.makePath(p, recursive); }
+            void removeDirectory(const QString& p, bool recursive) override { m_local.removeDirectory(p, recursive); }
+            FileEntry fileInfo(const QString& p) const override { return m_local.fileInfo(p); }
+            QString fileHash(const QString& p) const override { return m_local.fileHash(p); }
+
+        private:
+            LocalDataSource m_local;
+        };
+        put(at("left/a.txt"), "alpha");
+        put(at("left/d/b.txt"), "bravo");
+        auto left = std::make_shared<LocalDataSource>(at("left"));
+        QVector<FileCopy> items{{"a.txt", "a.txt"}, {"d/b.txt", "x/b.txt"}, {"none", "none"}};
+        int reported = 0;
+        left->copyFiles(items, std::make_shared<Forwarding>(at("other")), [&] { ++reported; });
+        QCOMPARE(reported, 3);
+        QVERIFY(items[0].ok && items[1].ok && !items[2].ok);
+        QCOMPARE(get(at("other/a.txt")), QByteArray("alpha"));
+        QCOMPARE(get(at("other/x/b.txt")), QByteArray("bravo"));
+        QVERIFY(!QFileInfo::exists(at("other/none")));
+    }
+
+    // A flush while a batch goes on (as the job's background flush does) leaves what is written
+    // after it to the next flush.
+    void batchCopyFlushedMeanwhile()
+    {
+        QVector<FileCopy> items;
+        for (int i = 0; i < 300; ++i) {
+            put(at(QStringLiteral("left/d/f%1").arg(i)), "x");
+            items.append({QStringLiteral("d/f%1").arg(i), QStringLiteral("d/f%1").arg(i)});
+        }
+        auto target = std::make_shared<CountingFlushSource>(at("right"));
+        auto left = std::make_shared<LocalDataSource>(at("left"));
+        std::atomic<int> copies{0};
+        left->copyFiles(items, target, [&] {
+            if (++copies == 1)
+                target->makeDurable();
+        });
+        const int during = target->flushes.load();
+        QVERIFY(during >= 1);
+        target->makeDurable();
+        QCOMPARE(target->flushes.load(), during + 1);
+    }
+
+    // Many files in few folders, as the copy job hands them over, each one whole.
+    void batchCopyOfManyFiles()
+    {
+        QVector<FileCopy> items;
+        for (int i = 0; i < 600; ++i) {
+            const QString rel = QStringLiteral("d%1/f%2").arg(i % 3).arg(i);
+            put(at("left/" + rel), QByteArray::number(i).repeated(1 + i % 50));
+            items.append({rel, rel, -1});
+        }
+        auto left = std::make_shared<LocalDataSource>(at("left"));
+        left->copyFiles(items, std::make_shared<LocalDataSource>(at("right")), {});
+        for (const FileCopy& c : qAsConst(items))
+            QVERIFY(c.ok);
+        QCOMPARE(snapshot(at("right")).size(), 603);
+        QProcess diff;
+        diff.start("diff", {"-r", at("left"), at("right")});
+        QVERIFY(diff.waitForFinished());
+        QCOMPARE(diff.exitCode(), 0);
     }
 
     // A copy goes through copy_file_range and keeps every byte of a file larger than one step of

@@ -109,6 +109,12 @@ public:
                 target.resize(target.size() - 1);
         }
     }
+    // One file at a time through copyTo above, in order.
+    void copyFiles(QVector<vexalo::FileCopy>& items, std::shared_ptr<vexalo::DataSource> destination,
+                   const std::function<void()>& copied) override
+    {
+        DataSource::copyFiles(items, std::move(destination), copied);
+    }
     void removeFile(const QString& relativePath, bool toTrash) override
     {
         if (throwOnRemove)

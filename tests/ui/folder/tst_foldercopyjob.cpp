@@ -88,6 +88,13 @@ private slots:
         QTest::addColumn<int>("total");
         QTest::addColumn<int>("succeeded");
         QTest::addColumn<int>("failed");
+        // More files than one batch of the copy, in folders of a few chunks each.
+        QString many;
+        for (int d = 0; d < 12; ++d) {
+            for (int f = 0; f < 800; ++f)
+                many += QStringLiteral("m/d%1/f%2=%3|").arg(d).arg(f).arg(d * 1000 + f);
+        }
+        QTest::newRow("move many files in many folders") << many << "m/d3/f7=old" << "m" << true << 9600 << 1 << 0;
         for (const bool move : {false, true}) {
             const char* kind = move ? "move" : "copy";
             QTest::addRow("%s one file", kind) << "a.txt=hello" << "" << "a.txt" << move << 1 << 1 << 0;
@@ -276,6 +283,46 @@ private slots:
         QVERIFY(QFileInfo(odd).isSymLink() || QFileInfo(odd).exists());
         QCOMPARE(manifest(R).value("d/x"), QCryptographicHash::hash("1", QCryptographicHash::Sha256).toHex());
         QCOMPARE(manifest(R).value("d/sub/y"), QCryptographicHash::hash("22", QCryptographicHash::Sha256).toHex());
+    }
+
+    // A file the listing shows but that is gone when its copy comes fails in the batch copy too:
+    // the pair fails, every source stays, and nothing stands for the missing file on the target.
+    void moveWithAVanishedFile()
+    {
+        // Lists one file more in "d" than there is.
+        class Phantom : public LocalDataSource {
+        public:
+            using LocalDataSource::LocalDataSource;
+            QVector<FileEntry> listDirectory(const QString& relativePath) const override
+            {
+                QVector<FileEntry> entries = LocalDataSource::listDirectory(relativePath);
+                if (relativePath == QLatin1String("d")) {
+                    FileEntry ghost;
+                    ghost.fileName = QStringLiteral("gone.txt");
+                    ghost.relativePath = QStringLiteral("d/gone.txt");
+                    ghost.size = 4;
+                    entries.append(ghost);
+                }
+                return entries;
+            }
+        };
+        QTemporaryDir dir;
+        const QString L = dir.filePath("L"), R = dir.filePath("R");
+        QString tree;
+        for (int f = 0; f < 200; ++f)
+            tree += QStringLiteral("d/f%1=%1|").arg(f);
+        QVERIFY(fixture::buildTree(L, tree + "d/gone.txt.keep=1"));
+        QVERIFY(QDir().mkpath(R));
+        const auto before = manifest(L);
+        auto job = makeJob(std::make_shared<Phantom>(L), std::make_shared<LocalDataSource>(R), {{"d", "d"}}, true);
+        runCopyJob(job);
+        QCOMPARE(job->total.load(), 202);
+        QCOMPARE(job->processed.load(), 202);
+        QCOMPARE(job->succeeded.load(), 0);
+        QCOMPARE(job->failed.load(), 1);
+        QCOMPARE(manifest(L), before);
+        QVERIFY(!QFileInfo::exists(R + "/d/gone.txt"));
+        QCOMPARE(below(manifest(R), "d"), below(before, "d"));
     }
 
     // A move removes its sources only after the last copy: a file changed since it was copied, and
