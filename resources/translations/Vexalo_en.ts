@@ -1332,6 +1332,14 @@ Continue?</translation>
         <source>版本库比较: %1 ↔ %2</source>
         <translation>Revision comparison: %1 ↔ %2</translation>
     </message>
+    <message>
+        <source>📁 %1 ↔ ? (等待拖入右侧目录)</source>
+        <translation>📁 %1 ↔ ? (waiting for the right folder)</translation>
+    </message>
+    <message>
+        <source>📄 %1 ↔ ? (等待拖入右侧文件)</source>
+        <translation>📄 %1 ↔ ? (waiting for the right file)</translation>
+    </message>
 </context>
 <context>
     <name>vexalo::SyncedPlainTextEdit</name>

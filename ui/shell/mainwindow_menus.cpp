@@ -327,6 +327,7 @@ void MainWindow::relayoutToolbarOverflow()
         QWidget* w = mainToolBar->widgetForAction(action);
         item.hasWidget = w != nullptr;
         item.width = w ? w->sizeHint().width() : 0;
+        item.labelsNext = action == algorithmLabelAction;
         items << item;
     }
     const int start = toolbarOverflowStart(items, mainToolBar->width());

@@ -44,8 +44,8 @@ QString textTabTitleFor(const TextTabTitleParts& parts)
 
 QString halfOpenTabTitle(const QString& left, bool isDir)
 {
-    return isDir ? QStringLiteral("📁 ") + fileName(left) + QStringLiteral(" ↔ ? (等待拖入右侧目录)")
-                 : QStringLiteral("📄 ") + fileName(left) + QStringLiteral(" ↔ ? (等待拖入右侧文件)");
+    return isDir ? QCoreApplication::translate("vexalo::MainWindow", "📁 %1 ↔ ? (等待拖入右侧目录)").arg(fileName(left))
+                 : QCoreApplication::translate("vexalo::MainWindow", "📄 %1 ↔ ? (等待拖入右侧文件)").arg(fileName(left));
 }
 
 QString windowTitleFor(const QString& first, const QString& second)

@@ -28,7 +28,7 @@ int toolbarOverflowStart(const QVector<ToolbarItem>& items, int toolbarWidth)
     }
     if (first < 0)
         return -1;
-    while (first > 0 && items[first - 1].separator)
+    while (first > 0 && (items[first - 1].separator || items[first - 1].labelsNext))
         --first;
     return first;
 }

@@ -120,7 +120,7 @@ private slots:
 
     void overflowSplit_data()
     {
-        QTest::addColumn<QString>("items");  // s: separator, n: an item of width n, x: no widget
+        QTest::addColumn<QString>("items");  // s: separator, n: an item of width n, x: no widget, ln: a label of the next
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("start");
 
@@ -136,6 +136,8 @@ private slots:
         QTest::newRow("items without widgets take no room") << "50 x x 50" << 40 + 54 + 54 << -1;
         QTest::newRow("empty toolbar") << "" << 100 << -1;
         QTest::newRow("zero-width widget still takes 4") << "0 0 0" << 40 + 11 << 2;
+        QTest::newRow("a label goes with its item") << "50 s l30 50" << 40 + 54 + 8 + 34 + 10 << 1;
+        QTest::newRow("a label and its item fit") << "50 s l30 50" << 40 + 54 + 8 + 34 + 54 << -1;
     }
 
     void overflowSplit()
@@ -148,14 +150,15 @@ private slots:
             ToolbarItem item;
             item.separator = t == QLatin1String("s");
             item.hasWidget = t != QLatin1String("x");
-            item.width = t.toInt();
+            item.labelsNext = t.startsWith(QLatin1Char('l'));
+            item.width = t.mid(item.labelsNext ? 1 : 0).toInt();
             list << item;
         }
         const int got = toolbarOverflowStart(list, width);
         QCOMPARE(got, start);
-        // The hidden part never starts right after a separator.
+        // The hidden part never starts right after a separator or a label.
         if (got > 0)
-            QVERIFY(!list[got - 1].separator);
+            QVERIFY(!list[got - 1].separator && !list[got - 1].labelsNext);
     }
 };
 

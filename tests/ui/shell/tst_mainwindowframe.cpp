@@ -315,7 +315,7 @@ private slots:
         window.openFolderCompare(files.path(QStringLiteral("A")), files.path(QStringLiteral("B")));
         window.openTextCompare(put(QStringLiteral("main-old.cpp"), "int main()\n{\n    return 0;\n}\n"),
                                put(QStringLiteral("main-new.cpp"), "int main()\n{\n    return 1;\n}\n"));
-        window.handleDroppedPaths({put(QStringLiteral("notes.txt"), "todo\n")});
+        window.handleDroppedPaths({put(QStringLiteral("notes.txt"), "some notes\n")});
         window.tabs()->setCurrentIndex(2);
         QTRY_VERIFY(qobject_cast<TextCompareWidget*>(window.current())->leftPane()->document()->blockCount() > 1);
         saveScreenshot(&window, QStringLiteral("tabs"));
