@@ -117,8 +117,11 @@ QString shimFilePath()
 bool applyTortoiseAction(bool install, QString* log, QString* error)
 {
     const QStringList folders = beginTortoiseRun(log, error);
-    if (folders.isEmpty())
-        return false;
+    return !folders.isEmpty() && applyTortoiseActionIn(folders, install, log, error);
+}
+
+bool applyTortoiseActionIn(const QStringList& folders, bool install, QString* log, QString* error)
+{
     auto fail = [error](const QString& text) {
         if (error)
             *error = text;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace vexalo {
 
@@ -12,5 +13,7 @@ QString shimFilePath();
 // target before writing over it, a restore writes only over marked targets. Returns true when no
 // step failed; log and error may be null.
 bool applyTortoiseAction(bool install, QString* log, QString* error);
+// The same over the Tortoise folders a run already found (beginTortoiseRun).
+bool applyTortoiseActionIn(const QStringList& folders, bool install, QString* log, QString* error);
 
 } // namespace vexalo

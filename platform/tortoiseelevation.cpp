@@ -101,7 +101,7 @@ bool runTortoiseAction(bool install, QString* log, QString* error)
         }
     }
     if (allWritable)
-        return applyTortoiseAction(install, log, error);
+        return applyTortoiseActionIn(folders, install, log, error);
 
     const QString resultPath = tortoiseResultPath();
     if (resultPath.isEmpty())

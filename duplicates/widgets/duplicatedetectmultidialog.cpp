@@ -16,7 +16,6 @@
 #include "ui/common/prompts.h"
 #include "ui/theme/toolbaricons.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -219,12 +218,6 @@ void DuplicateDetectMultiDialog::saveSettings()
     s.hashEnum = m_hashEnum;
     s.interpolationMode = m_interpolationMode;
     saveMultiDetectSettings(s);
-}
-
-void DuplicateDetectMultiDialog::closeEvent(QCloseEvent* event)
-{
-    keepInputs();
-    QDialog::closeEvent(event);
 }
 
 void DuplicateDetectMultiDialog::reject()

@@ -42,8 +42,7 @@ public:
     void setEngineForTest(Engine engine);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    // Escape: saves like closing.
+    // Escape and the close button (QDialog closes through reject): the inputs are saved.
     void reject() override;
 
 private:

@@ -1,20 +1,15 @@
 #include "duplicates/widgets/multidetectsettings.h"
 
-#include <QSettings>
+#include "platform/settingskeys.h"
 
 #include <algorithm>
 
 namespace vexalo::dupdetect {
-namespace {
-
-const char* const kGroup = "duplicateDetect/multi";
-
-} // namespace
 
 MultiDetectSettings loadMultiDetectSettings()
 {
-    QSettings store(QStringLiteral("Vexalo"), QStringLiteral("Vexalo"));
-    store.beginGroup(QLatin1String(kGroup));
+    QSettings store = openSettings();
+    store.beginGroup(settingkeys::duplicateDetectMulti.key());
     const MultiDetectSettings defaults;
     MultiDetectSettings s;
     s.precision = store.value(QStringLiteral("precisionImage"), defaults.precision).toInt();
@@ -27,8 +22,8 @@ MultiDetectSettings loadMultiDetectSettings()
 
 void saveMultiDetectSettings(const MultiDetectSettings& s)
 {
-    QSettings store(QStringLiteral("Vexalo"), QStringLiteral("Vexalo"));
-    store.beginGroup(QLatin1String(kGroup));
+    QSettings store = openSettings();
+    store.beginGroup(settingkeys::duplicateDetectMulti.key());
     store.setValue(QStringLiteral("precisionImage"), s.precision);
     store.setValue(QStringLiteral("threshold"), s.threshold);
     store.setValue(QStringLiteral("textMinLen"), s.textMinLen);

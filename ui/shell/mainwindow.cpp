@@ -1,9 +1,11 @@
 #include "ui/shell/mainwindow.h"
 
 #include "platform/phaselog.h"
+#include "platform/settingskeys.h"
 #include "platform/shellvalues.h"
 #include "ui/shell/comparisonpages.h"
 #include "ui/shell/firstpaintlog.h"
+#include "ui/shell/recentsessions.h"
 #include "ui/shell/windowgeometry.h"
 #include "ui/shell/welcomewidget.h"
 #include "ui/text/syncedplaintextedit.h"  // textcomparewidget.h reads its panes inline
@@ -35,11 +37,6 @@ namespace {
 
 const QSize defaultWindowSize(1400, 900);
 
-QSettings appSettings()
-{
-    return QSettings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo"));
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -59,9 +56,9 @@ MainWindow::MainWindow(QWidget* parent)
     setAcceptDrops(true);
     resize(defaultWindowSize);
 
-    QSettings settings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo"));
-    if (settings.contains(QStringLiteral("window/geometry"))) {
-        restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    QSettings settings = openSettings();
+    if (settings.contains(settingkeys::windowGeometry.key())) {
+        restoreGeometry(settings.value(settingkeys::windowGeometry.key()).toByteArray());
         QVector<QRect> screens;
         for (QScreen* screen : QGuiApplication::screens())
             screens << screen->availableGeometry();
@@ -73,12 +70,12 @@ MainWindow::MainWindow(QWidget* parent)
             if (placement.moved)
                 move(placement.topLeft);
         }
-        if (settings.value(QStringLiteral("window/maximized"), false).toBool())
+        if (settingkeys::windowMaximized.read(settings))
             setWindowState(windowState() | Qt::WindowMaximized);
     }
 
-    recentFolders = settings.value(QStringLiteral("recent/folders")).toStringList();
-    recentFiles = settings.value(QStringLiteral("recent/files")).toStringList();
+    recentFolders = settings.value(settingkeys::recentFolders.key()).toStringList();
+    recentFiles = settings.value(settingkeys::recentFiles.key()).toStringList();
 
     writeAppPathSetting();
 
@@ -123,7 +120,7 @@ void MainWindow::setupTabs()
     connect(welcomePage, &WelcomeWidget::requestHelp, this, &MainWindow::openWebSite);
     connect(welcomePage, &WelcomeWidget::requestReopenSession, this, &MainWindow::reopenRecentSession);
     connect(welcomePage, &WelcomeWidget::requestClearRecentSessions, this, [this]() {
-        appSettings().remove(QStringLiteral("recent/sessions"));
+        clearRecentSessions();
         reloadRecentSessions();
         appendEventLog(tr("已清空历史会话记录"));
     });
@@ -271,12 +268,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
             return;
         }
     }
-    QSettings settings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo"));
-    settings.setValue(QStringLiteral("recent/folders"), recentFolders);
-    settings.setValue(QStringLiteral("recent/files"), recentFiles);
+    QSettings settings = openSettings();
+    settings.setValue(settingkeys::recentFolders.key(), recentFolders);
+    settings.setValue(settingkeys::recentFiles.key(), recentFiles);
     if (!isMinimized()) {
-        settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
-        settings.setValue(QStringLiteral("window/maximized"), isMaximized());
+        settings.setValue(settingkeys::windowGeometry.key(), saveGeometry());
+        settingkeys::windowMaximized.write(settings, isMaximized());
     }
     event->accept();
 }

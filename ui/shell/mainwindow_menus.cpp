@@ -277,12 +277,6 @@ void MainWindow::setupToolBar()
     overflowButton->setToolTip(tr("更多工具（窗口太窄时，放不下的按钮会收在这里）"));
     overflowButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     overflowButton->hide();
-    if (!relayoutTimer) {
-        relayoutTimer = new QTimer(this);
-        relayoutTimer->setSingleShot(true);
-        relayoutTimer->setInterval(30);
-        connect(relayoutTimer, &QTimer::timeout, this, &MainWindow::relayoutToolbarOverflow);
-    }
     QTimer::singleShot(0, this, &MainWindow::relayoutToolbarOverflow);
 
     // Inside a page that has its own keys for moving between differences, those keys are the page's.

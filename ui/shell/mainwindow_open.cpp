@@ -5,6 +5,7 @@
 #include "platform/officecompare.h"
 #include "platform/pathcompare.h"
 #include "platform/phaselog.h"
+#include "platform/settingskeys.h"
 #include "ui/common/prompts.h"
 #include "ui/folder/foldercomparewidget.h"
 #include "ui/image/imagecomparewidget.h"
@@ -88,9 +89,7 @@ void MainWindow::openTextCompare(const QString& left, const QString& right, bool
 
     TextCompareMode mode = hexMode ? TextCompareMode::Hex : TextCompareMode::Text;
     if (isDocumentFile(left) || isDocumentFile(right)) {
-        const int compareMode = QSettings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo"))
-                                    .value(QStringLiteral("doc/compareMode"), 0)
-                                    .toInt();
+        const int compareMode = settingkeys::docCompareMode.read(openSettings());
         if (compareMode == 1 && isWordDocumentPath(left) && isWordDocumentPath(right)
             && OfficeLayer::current().isAvailable()) {
             QString error;
@@ -140,7 +139,7 @@ void MainWindow::openTextCompare(const QString& left, const QString& right, bool
         removeReplacedPage(page, at);
     });
 
-    recentFiles = pushRecentPathSetting(QStringLiteral("recent/files"), left, recentFileLimit);
+    recentFiles = pushRecentPathSetting(settingkeys::recentFiles.key(), left, recentFileLimit);
     addRecentSession(left, right, QStringLiteral("text"));
     appendEventLog(tr("打开文本对比: %1 ↔ %2").arg(left, right));
     updateActions();
@@ -162,7 +161,7 @@ void MainWindow::openFolderCompare(const QString& left, const QString& right, bo
         removeReplacedPage(page, at);
     });
 
-    recentFolders = pushRecentPathSetting(QStringLiteral("recent/folders"), left, recentFolderLimit);
+    recentFolders = pushRecentPathSetting(settingkeys::recentFolders.key(), left, recentFolderLimit);
     addRecentSession(left, right, QStringLiteral("folder"));
     appendEventLog(tr("打开文件夹对比: %1 ↔ %2").arg(left, right));
     updateActions();
