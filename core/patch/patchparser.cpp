@@ -58,17 +58,6 @@ bool readQuotedName(const QByteArray& bytes, int* pos, QString* name)
     return false;
 }
 
-// A "---" or "+++" name, unquoted when git quoted it.
-QString unquotedName(const QString& name)
-{
-    if (!name.startsWith(QLatin1Char('"')))
-        return name;
-    const QByteArray bytes = name.toUtf8();
-    int pos = 0;
-    QString unquoted;
-    return readQuotedName(bytes, &pos, &unquoted) ? unquoted : name;
-}
-
 QString withoutFirstComponent(const QString& name)
 {
     const int slash = name.indexOf(QLatin1Char('/'));
@@ -250,7 +239,7 @@ QVector<FilePatch> PatchParser::parse(const QString& text)
         if (line.startsWith(QLatin1String("--- "))) {
             if (m_inHunk)
                 flush();
-            const QString rest = unquotedName(line.mid(4).trimmed());
+            const QString rest = unquotedPatchName(line.mid(4).trimmed());
             if (rest == kDevNull) {
                 m_current.isNew = true;
             } else if (m_current.path.isEmpty()) {
@@ -261,7 +250,7 @@ QVector<FilePatch> PatchParser::parse(const QString& text)
             continue;
         }
         if (line.startsWith(QLatin1String("+++ "))) {
-            const QString rest = unquotedName(line.mid(4).trimmed());
+            const QString rest = unquotedPatchName(line.mid(4).trimmed());
             if (rest == kDevNull) {
                 m_current.isDeleted = true;
             } else if (m_current.path.isEmpty() || m_pathFromOldSide) {
@@ -290,6 +279,16 @@ QVector<FilePatch> PatchParser::parse(const QString& text)
 }
 
 } // namespace
+
+QString unquotedPatchName(const QString& name)
+{
+    if (!name.startsWith(QLatin1Char('"')))
+        return name;
+    const QByteArray bytes = name.toUtf8();
+    int pos = 0;
+    QString unquoted;
+    return readQuotedName(bytes, &pos, &unquoted) ? unquoted : name;
+}
 
 QVector<FilePatch> parsePatch(const QString& patchText)
 {

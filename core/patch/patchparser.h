@@ -10,4 +10,7 @@ namespace vexalo {
 // quoted (non-ASCII bytes in octal, C escapes) are read unquoted.
 QVector<FilePatch> parsePatch(const QString& patchText);
 
+// A "---" or "+++" name, unquoted when git quoted it; as given when it is no whole quoted name.
+QString unquotedPatchName(const QString& name);
+
 } // namespace vexalo

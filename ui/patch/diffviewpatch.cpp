@@ -1,6 +1,7 @@
 #include "ui/patch/diffviewpatch.h"
 
 #include "core/datasource/wholefile.h"
+#include "core/patch/patchparser.h"
 #include "core/text/textcodec.h"
 #include "ui/patch/diffviewhunks.h"
 
@@ -166,8 +167,7 @@ QString cleanPatchPath(const QString& s)
     const int tab = path.indexOf(QLatin1Char('\t'));
     if (tab >= 0)
         path.truncate(tab);
-    if (path.size() > 1 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
-        path = path.mid(1, path.size() - 2);
+    path = unquotedPatchName(path);
     if (path.startsWith(QLatin1String("a/")) || path.startsWith(QLatin1String("b/")))
         path.remove(0, 2);
     return path;

@@ -59,6 +59,7 @@ void TestDiffViewPatch::cleanPath_data()
     QTest::newRow("date") << "x.txt\t2026-01-01 10:00:00.000000000 +0100" << "x.txt";
     QTest::newRow("quoted") << "\"a/with space.txt\"" << "with space.txt";
     QTest::newRow("lone quote") << "\"" << "\"";
+    QTest::newRow("quoted with octal bytes") << "\"b/\\346\\226\\207.txt\"" << QStringLiteral("文.txt");
     QTest::newRow("dev null") << "/dev/null" << "/dev/null";
     QTest::newRow("only a/ once") << "a/b/c" << "b/c";
 }
