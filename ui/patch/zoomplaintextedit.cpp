@@ -11,14 +11,23 @@ namespace vexalo {
 
 ZoomPlainTextEdit::ZoomPlainTextEdit(QWidget* parent) : QPlainTextEdit(parent)
 {
-    setFontPx(settingkeys::patchViewFontPx.read(openSettings()));
+    const int stored = settingkeys::patchViewFontPx.read(openSettings());
+    applyFontPx(stored);
+    if (m_fontPx != stored)  // a stored size out of range
+        settingkeys::patchViewFontPx.write(openSettings(), m_fontPx);
 }
 
 void ZoomPlainTextEdit::setFontPx(int px)
 {
+    if (applyFontPx(px))
+        settingkeys::patchViewFontPx.write(openSettings(), m_fontPx);
+}
+
+bool ZoomPlainTextEdit::applyFontPx(int px)
+{
     px = std::clamp(px, 9, 40);
     if (px == m_fontPx)
-        return;
+        return false;
     m_fontPx = px;
     QFont font(QStringLiteral("Consolas"));
     font.setStyleHint(QFont::Monospace);
@@ -26,7 +35,7 @@ void ZoomPlainTextEdit::setFontPx(int px)
     setFont(font);
     document()->setDefaultFont(font);
     setStyleSheet(QStringLiteral("QPlainTextEdit { font-family: \"Consolas\", monospace; font-size: %1px; }").arg(px));
-    settingkeys::patchViewFontPx.write(openSettings(), px);
+    return true;
 }
 
 void ZoomPlainTextEdit::wheelEvent(QWheelEvent* event)

@@ -17,6 +17,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // Shows the size (clamped); false when it was shown already.
+    bool applyFontPx(int px);
+
     int m_fontPx = -1;
 };
 

@@ -185,6 +185,13 @@ QPushButton* WelcomeWidget::makeCard(const QString& icon, const QString& title, 
 void WelcomeWidget::setRecentSessions(const QVector<RecentSessionEntry>& sessions)
 {
     m_recentSessions = sessions;
+    // Looked up once per list, not again on every keystroke of the search.
+    m_missingPaths.clear();
+    for (const RecentSessionEntry& entry : sessions) {
+        const QString key = entry.left + QLatin1Char('\n') + entry.right;
+        if (!m_missingPaths.contains(key))
+            m_missingPaths.insert(key, firstMissingPath(entry.left, entry.right));
+    }
     rebuildRecentList();
 }
 
@@ -295,7 +302,7 @@ void WelcomeWidget::rebuildRecentList()
         else if (entry.type == QLatin1String("table"))
             kind = tr("表格对比");
         QString toolTip = tr("%1\n左侧: %2\n右侧: %3\n时间: %4").arg(kind, entry.left, entry.right, entry.time);
-        const QString missing = firstMissingPath(entry.left, entry.right);
+        const QString missing = m_missingPaths.value(entry.left + QLatin1Char('\n') + entry.right);
         if (!missing.isEmpty()) {
             item->setForeground(kMissingPathColor);
             toolTip += tr("\n\n路径不存在：%1").arg(missing);

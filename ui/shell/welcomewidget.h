@@ -2,6 +2,7 @@
 
 #include "ui/shell/recentsessions.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
@@ -65,6 +66,7 @@ private:
     QStringList m_recentFolders;
     QStringList m_recentFiles;
     QVector<RecentSessionEntry> m_recentSessions;
+    QHash<QString, QString> m_missingPaths;  // "left\nright" of each session: its first missing path
     QListWidget* m_recentList = nullptr;
     QLineEdit* m_searchEdit = nullptr;
     QComboBox* m_kindFilter = nullptr;

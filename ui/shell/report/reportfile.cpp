@@ -35,12 +35,12 @@ QString readReportFileText(const QString& path, QString& note)
     }
     if (bytes.isEmpty())
         return QString();
+    if (isUtf8Text(bytes))  // judges binary content too, in the same pass
+        return QString::fromUtf8(bytes);
     if (looksBinary(bytes)) {
         note = QObject::tr("二进制文件，未展开内容");
         return QString();
     }
-    if (isUtf8Text(bytes))
-        return QString::fromUtf8(bytes);
     // The local 8-bit code page of the Chinese systems the reports are read on.
     static QTextCodec* const local = QTextCodec::codecForName("GB18030");
     return local->toUnicode(bytes);
