@@ -2,7 +2,6 @@
 
 #include "core/datasource/wholefile.h"
 
-#include <QFile>
 #include <QTextCodec>
 
 namespace vexalo {
@@ -11,10 +10,10 @@ bool readTableText(const QString& path, QString* text)
 {
     text->clear();
     // Binary mode: CR handling happens after decoding, so UTF-16 and lone CR line ends survive.
-    QFile file;
-    if (!openRegularFile(&file, path))
+    QByteArray bytes;
+    if (!readWholeFile(path, &bytes))
         return false;
-    *text = decodeTableText(file.readAll());
+    *text = decodeTableText(bytes);
     return true;
 }
 

@@ -27,10 +27,10 @@ void setError(QString* error, const QString& message)
 
 QString readZipMemberFromFile(const QString& path, const QString& memberName)
 {
-    QFile file;
-    if (!openRegularFile(&file, path))
+    QByteArray zip;
+    if (!readWholeFile(path, &zip))
         return {};
-    return QString::fromUtf8(readZipMember(file.readAll(), memberName));
+    return QString::fromUtf8(readZipMember(zip, memberName));
 }
 
 QString extractWordProcessingText(const QString& path, const QString& member, bool odt,

@@ -5,7 +5,6 @@
 #include "core/text/textcodec.h"
 #include "ui/patch/diffviewhunks.h"
 
-#include <QFile>
 
 namespace vexalo {
 
@@ -193,13 +192,13 @@ DiffViewPatch parsePatchText(const QString& text)
 
 DiffViewPatch loadPatch(const QString& patchPath)
 {
-    QFile file;
-    if (!openRegularFile(&file, patchPath)) {
+    QByteArray bytes;
+    if (!readWholeFile(patchPath, &bytes)) {
         DiffViewPatch patch;
         patch.error = DiffViewPatch::Error::Unreadable;
         return patch;
     }
-    DiffViewPatch patch = parsePatchText(decodeDiffText(file.readAll()));
+    DiffViewPatch patch = parsePatchText(decodeDiffText(bytes));
     if (patch.files.isEmpty())
         patch.error = DiffViewPatch::Error::NoFiles;
     return patch;

@@ -1,12 +1,12 @@
 #include "ui/shell/eventlogdialog.h"
 
+#include "core/datasource/wholefile.h"
 #include "ui/common/prompts.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace vexalo {
@@ -63,11 +63,7 @@ void EventLogDialog::saveToFile()
     if (path.isEmpty())
         return;
     // As the log window promises: nothing is said, whether the file could be written or not.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(eventLogFileBytes(m_view->toPlainText()));
-    file.commit();
+    writeFileAtomically(path, eventLogFileBytes(m_view->toPlainText()));
 }
 
 } // namespace vexalo
