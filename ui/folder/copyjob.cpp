@@ -124,13 +124,16 @@ bool removeSource(CopyJob& job, const QString& source, bool directory)
     return !job.source->fileInfo(source).exists();
 }
 
-// The source file of a pair and its copy still have one size: a source changed since it was
-// copied is not removed.
+// A source entry and its copy are both there, of one kind, and (files) of one size: a source
+// changed since it was copied is not removed.
+bool copyMatches(const FileEntry& from, const FileEntry& to)
+{
+    return from.exists() && to.exists() && from.isDir == to.isDir && (from.isDir || from.size == to.size);
+}
+
 bool copyStillMatches(CopyJob& job, const QPair<QString, QString>& pair)
 {
-    const FileEntry from = job.source->fileInfo(pair.first);
-    const FileEntry to = job.target->fileInfo(pair.second);
-    return from.exists() && to.exists() && from.isDir == to.isDir && (from.isDir || from.size == to.size);
+    return copyMatches(job.source->fileInfo(pair.first), job.target->fileInfo(pair.second));
 }
 
 // Removes a moved directory bottom up: a file only while its copy lies on the target with its
@@ -154,8 +157,7 @@ bool removeMovedTree(CopyJob& job, const QString& source, const QString& target,
             all = removeMovedTree(job, e.relativePath, to, depth + 1) && all;
             continue;
         }
-        const FileEntry copy = job.target->fileInfo(to);
-        if (copy.exists() && copy.isDir == e.isDir && (e.isDir || copy.size == e.size))
+        if (copyMatches(e, job.target->fileInfo(to)))
             all = removeSource(job, e.relativePath, e.isDir) && all;
         else
             all = false;

@@ -34,14 +34,13 @@ bool above(const QString& folder, const QString& path)
 // excluded paths; a folder above an excluded path is spelled out in turn.
 void spellOut(const QString& folder, const QStringList& roots, const QSet<QString>& excluded, QStringList* out)
 {
-    QStringList names;
+    QSet<QString> both;
     for (const QString& root : roots) {
         const QDir dir(folder.isEmpty() ? root : QDir(root).filePath(folder));
-        for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            if (!names.contains(name))
-                names << name;
-        }
+        for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            both.insert(name);
     }
+    QStringList names(both.cbegin(), both.cend());
     names.sort();
     for (const QString& name : qAsConst(names)) {
         const QString path = folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
