@@ -1,6 +1,6 @@
 #include "ui/shell/pathhistory.h"
 
-#include <QSettings>
+#include "platform/settingskeys.h"
 
 namespace vexalo {
 
@@ -15,7 +15,7 @@ QStringList pushRecentPath(QStringList list, const QString& path, int limit)
 
 QStringList pushRecentPathSetting(const QString& key, const QString& path, int limit)
 {
-    QSettings settings(QStringLiteral("Vexalo"), QStringLiteral("Vexalo"));
+    QSettings settings = openSettings();
     const QStringList list = pushRecentPath(settings.value(key).toStringList(), path, limit);
     settings.setValue(key, list);
     return list;

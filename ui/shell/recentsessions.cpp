@@ -1,25 +1,20 @@
 #include "ui/shell/recentsessions.h"
 
+#include "platform/settingskeys.h"
+
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSettings>
 
 namespace vexalo {
 
 namespace {
 
-const QString kSessionsKey = QStringLiteral("recent/sessions");
-const QString kLimitKey = QStringLiteral("recent/maxSessions");
-constexpr int kDefaultLimit = 32;
-
 QJsonArray storedArray(const QByteArray& stored)
 {
     return QJsonDocument::fromJson(stored).array();
 }
-
-const QString kStoreName = QStringLiteral("Vexalo");
 
 } // namespace
 
@@ -118,26 +113,22 @@ QString firstMissingPath(const QString& left, const QString& right)
 
 int readRecentSessionLimit()
 {
-    QSettings settings(kStoreName, kStoreName);
-    return clampRecentSessionLimit(settings.value(kLimitKey, kDefaultLimit).toInt());
+    return clampRecentSessionLimit(settingkeys::recentMaxSessions.read(openSettings()));
 }
 
 QByteArray readRecentSessions()
 {
-    QSettings settings(kStoreName, kStoreName);
-    return settings.value(kSessionsKey).toByteArray();
+    return openSettings().value(settingkeys::recentSessions.key()).toByteArray();
 }
 
 void writeRecentSessions(const QByteArray& json)
 {
-    QSettings settings(kStoreName, kStoreName);
-    settings.setValue(kSessionsKey, json);
+    openSettings().setValue(settingkeys::recentSessions.key(), json);
 }
 
 void clearRecentSessions()
 {
-    QSettings settings(kStoreName, kStoreName);
-    settings.remove(kSessionsKey);
+    openSettings().remove(settingkeys::recentSessions.key());
 }
 
 } // namespace vexalo

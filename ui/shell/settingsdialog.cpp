@@ -2,6 +2,7 @@
 
 #include "platform/settingskeys.h"
 #include "ui/common/prompts.h"
+#include "ui/shell/recentsessions.h"
 #include "ui/shell/settingscolors.h"
 
 #include <QCheckBox>
@@ -303,7 +304,7 @@ void SettingsDialog::loadSettings()
     m_criteriaCombo->setCurrentIndex(criteriaDefault.read(s));
     m_recursiveCheck->setChecked(criteriaRecursive.read(s));
     m_toleranceSpin->setValue(criteriaTimeTolerance.read(s));
-    m_maxSessionsSpin->setValue(std::clamp(recentMaxSessions.read(s), 5, 200));
+    m_maxSessionsSpin->setValue(clampRecentSessionLimit(recentMaxSessions.read(s)));
     const QString language = resolveUiLanguage(uiLanguage.read(s), QLocale::system().name());
     m_languageCombo->setCurrentIndex(std::max(0, m_languageCombo->findData(language)));
     m_includesEdit->setText(filterIncludes.read(s));
