@@ -23,7 +23,7 @@ bool fail(QString* error, const QString& what)
 
 } // namespace
 
-bool replaceFileWith(const QString& path, const QByteArray& bytes, QString* error)
+bool replaceFileWith(const QString& path, const QByteArray& bytes, QString* error, unsigned mode)
 {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
@@ -31,7 +31,7 @@ bool replaceFileWith(const QString& path, const QByteArray& bytes, QString* erro
     const int fd = ::mkstemp(temp.data());  // O_CREAT | O_EXCL, mode 0600
     if (fd < 0)
         return fail(error, QFile::decodeName(dir));
-    bool ok = writeAll(fd, bytes.constData(), bytes.size()) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes.constData(), bytes.size()) && ::fchmod(fd, mode_t(mode)) == 0 && ::fsync(fd) == 0;
     int cause = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

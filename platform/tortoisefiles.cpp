@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace vexalo {
 namespace {
 
@@ -66,18 +68,10 @@ bool fileCarriesShimMarker(const QString& path)
 
 bool writeKeepingMode(const QString& path, const QByteArray& bytes, const QString& modeFrom, QString* errorText)
 {
-    const QFileInfo source(modeFrom);
-    const bool keep = source.exists();
-    const QFileDevice::Permissions mode = keep ? source.permissions() : QFileDevice::Permissions();
-    // A link at path is replaced, never written through.
-    if (!replaceFileWith(path, bytes, errorText))
-        return false;
-    if (keep && QFileInfo(path).permissions() != mode && !QFile::setPermissions(path, mode)) {
-        if (errorText)
-            *errorText = QFile(path).errorString();
-        return false;
-    }
-    return true;
+    struct stat source;
+    const bool keep = ::stat(QFile::encodeName(modeFrom).constData(), &source) == 0;
+    // A link at path is replaced, never written through; the mode is set before the file goes in.
+    return replaceFileWith(path, bytes, errorText, keep ? unsigned(source.st_mode & 0777) : 0644u);
 }
 
 } // namespace vexalo
